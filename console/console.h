@@ -76,6 +76,9 @@ int whole(double value);
 // A number as the console turns it into text: a leading blank (or "-"), no trailing blank.
 std::string number_text(long value);
 
+// Closes every file and the printer; run_program and exit_program do it before they end.
+void shutdown_devices();
+
 // Puts every piece of console state back to its start value (program start, each test).
 void reset_console();
 

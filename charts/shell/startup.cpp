@@ -1,0 +1,114 @@
+// Start-up: the options file KINROL.OPT (read only), colours, banner, printer groups.
+#include "charts/shell/startup.h"
+
+#include "charts/shell/command_loop.h"
+#include "charts/shell/menu.h"
+#include "charts/shell/settings.h"
+#include "console/console.h"
+
+namespace charts {
+namespace {
+
+constexpr int kOptionsFile = 1;
+constexpr int kOptionsRecordLength = 80;
+
+// A drive character of blank gives the bare name; any other character stands before ":".
+std::string file_name(char drive, const std::string& extension) {
+  const std::string name = "KINROL." + extension;
+  return drive == ' ' ? name : std::string(1, drive) + ":" + name;
+}
+
+int colour_field(const std::string& record, int position) {
+  return console::whole(console::number_of(record.substr(static_cast<std::size_t>(position - 1), 2)));
+}
+
+// The next occurrence of c after position p (1-based), 0 when there is none.
+std::size_t next_after(const std::string& text, char c, std::size_t p) {
+  const std::size_t found = text.find(c, p);
+  return found == std::string::npos ? 0 : found + 1;
+}
+
+}  // namespace
+
+bool read_options_file() {
+  console::open_records(kOptionsFile, "KINROL.OPT", kOptionsRecordLength);
+  const bool empty = console::file_length(kOptionsFile) == 0;
+  const std::string first = console::read_record(kOptionsFile, 1);
+  if (empty || first.find("3.") == std::string::npos) {
+    console::move_cursor(3, 1);
+    console::write("ERROR ...");
+    console::move_cursor(4, 1);
+    console::write("Invalid and/or missing KINROL.OPT file - Unable to continue");
+    console::move_cursor(10, 1);
+    console::close_all();
+    return false;
+  }
+  settings.db1_file_name = file_name(first[2], "DB1");
+  settings.db2_file_name = file_name(first[4], "DB2");
+  settings.db4_file_name = file_name(first[8], "DB4");
+  settings.report_file_name = file_name(first[10], "RPT");
+  settings.printer_codes = console::read_record(kOptionsFile, 2);
+  settings.strip_width_text = "80";
+  settings.strip_width = 80;
+  settings.blank_line_next = true;
+  const std::string colours = console::read_record(kOptionsFile, 3);
+  console::close_all();
+  settings.text_colour = colour_field(colours, 1);
+  settings.title_colour = colour_field(colours, 4);
+  settings.background_colour = colour_field(colours, 7);
+  settings.highlight_colour = colour_field(colours, 10);
+  settings.highlight_background = colour_field(colours, 13);
+  return true;
+}
+
+void start_charts() {
+  console::set_width(80);
+  if (!read_options_file()) console::exit_program();
+  console::show_cursor(false);
+  console::set_colour(settings.text_colour, settings.background_colour);
+  console::set_border(settings.background_colour);
+  console::clear_screen();
+  draw_banner();
+  load_menu_table();
+  command_loop();
+}
+
+void draw_banner() {
+  console::set_colour(settings.title_colour, settings.background_colour);
+  console::move_cursor(1, 1);
+  console::write("Kinroll");
+  console::move_cursor(2, 1);
+  console::write(std::string(71, '-') + " Ver 3.02");
+  console::move_cursor(5, 1);
+  console::write(std::string(80, '='));
+  console::set_colour(settings.text_colour, settings.background_colour);
+}
+
+void send_printer_codes(int n) {
+  const std::string& codes = settings.printer_codes;
+  std::size_t p = 0;
+  for (int i = 1; i < n; ++i) p = next_after(codes, '/', p);
+  const std::size_t e = next_after(codes, '/', p);
+  std::string raw;
+  for (;;) {
+    const std::string field = p < codes.size() ? codes.substr(p, 3) : std::string();
+    const int code = console::whole(console::number_of(field));
+    // A code outside 0-255 has no character; the rest of the group still goes out.
+    if (code >= 0 && code <= 255) raw.push_back(static_cast<char>(code));
+    p = next_after(codes, ',', p);
+    if (p == 0 || e <= p) break;
+  }
+  console::print_text(raw);
+}
+
+void printer_page_step() {
+  if (settings.blank_line_next) {
+    console::print_line("");
+    settings.blank_line_next = false;
+  } else {
+    settings.blank_line_next = true;
+    send_printer_codes(5);
+  }
+}
+
+}  // namespace charts

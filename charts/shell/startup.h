@@ -1,0 +1,23 @@
+// Start-up of the charts program: the options file, the banner, and the printer's
+// control-code groups and page step that the charts and Diskette-File printing share.
+#pragma once
+
+namespace charts {
+
+// Program entry after the console is installed: start-up, then the command loop, which never
+// returns; the program ends by console::ProgramEnd (QUIT, or a missing or wrong options file).
+void start_charts();
+
+// Reads KINROL.OPT into the settings. Returns false (after showing the two-line failure text)
+// when the file is empty, missing or lacks the version mark "3.".
+bool read_options_file();
+
+void draw_banner();
+
+// Sends group n (1-5) of printer_codes to the printer as raw characters, no line end.
+void send_printer_codes(int n);
+
+// Alternately prints an empty line or sends group 5.
+void printer_page_step();
+
+}  // namespace charts

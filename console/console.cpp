@@ -1,0 +1,173 @@
+// The console operations under their own names, over the screen model and the backend.
+#include "console/console.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "console/backend.h"
+#include "console/files.h"
+#include "console/printer.h"
+
+namespace console {
+namespace {
+
+Backend* installed = nullptr;
+double tone_end = 0.0;
+
+constexpr double kTicksPerSecond = 18.2;
+constexpr int kSilentFrequency = 20000;
+
+}  // namespace
+
+void install_backend(Backend* b) { installed = b; }
+
+Backend& backend() {
+  if (!installed) throw ProgramEnd{1, "No console is installed", ""};
+  return *installed;
+}
+
+Screen& screen() {
+  static Screen the_screen;
+  return the_screen;
+}
+
+void set_width(int) {
+  // The terminal is always shown as 80 columns; row 25 is never given to a key legend.
+}
+
+void clear_screen() {
+  screen().clear();
+  set_border(background_of(screen().current_attribute()));
+}
+void move_cursor(int row, int column) { screen().move_cursor(row, column); }
+void show_cursor(bool on) { screen().show_cursor(on); }
+void set_colour(int foreground, int background) { screen().set_colour(foreground, background); }
+void set_border(int colour) { screen().set_border(colour); }
+void write(const std::string& text) { screen().write(text); }
+void write_line(const std::string& text) { screen().write_line(text); }
+int cursor_row() { return screen().cursor_row(); }
+int cursor_column() { return screen().cursor_column(); }
+char char_at(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) return ' ';
+  return screen().char_at(row, column);
+}
+void put_text(int row, int column, const std::string& text, int foreground, int background) {
+  screen().put_text(row, column, text, foreground, background);
+}
+
+Key read_key() {
+  auto key = backend().poll_key();
+  return key ? *key : Key{};
+}
+
+Key wait_key() {
+  backend().present(screen());
+  return backend().wait_key();
+}
+
+void beep(int frequency, double ticks) {
+  Backend& b = backend();
+  if (ticks <= 0) {
+    tone_end = b.now();
+    return;
+  }
+  if (b.now() < tone_end) {
+    b.present(screen());
+    b.sleep_until(tone_end);
+  }
+  tone_end = b.now() + ticks / kTicksPerSecond;
+  if (frequency < kSilentFrequency) b.bell();
+}
+
+std::string today() {
+  if (const char* fixed = std::getenv("KINROLL_TODAY")) {
+    const std::string t = fixed;
+    auto digits = [&](std::size_t from, std::size_t n) {
+      for (std::size_t i = from; i < from + n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+      return true;
+    };
+    if (t.size() == 10 && t[2] == '-' && t[5] == '-' && digits(0, 2) && digits(3, 2) && digits(6, 4)) return t;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return text;
+}
+
+void shutdown_devices() {
+  close_all_files();
+  close_printer();
+}
+
+void run_program(const std::string& name) {
+  shutdown_devices();
+  throw ProgramEnd{0, "", name};
+}
+
+void exit_program() {
+  shutdown_devices();
+  throw ProgramEnd{0, "", ""};
+}
+
+void close_all() { close_all_files(); }
+
+double number_of(const std::string& text) {
+  std::string clean;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') clean.push_back(c);
+  std::size_t i = 0;
+  std::string number;
+  if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) number.push_back(clean[i++]);
+  bool digits = false;
+  while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) {
+    number.push_back(clean[i++]);
+    digits = true;
+  }
+  if (i < clean.size() && clean[i] == '.') {
+    number.push_back(clean[i++]);
+    while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) {
+      number.push_back(clean[i++]);
+      digits = true;
+    }
+  }
+  if (!digits) return 0.0;
+  if (i < clean.size() && (clean[i] == 'e' || clean[i] == 'E' || clean[i] == 'd' || clean[i] == 'D')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < clean.size() && (clean[j] == '+' || clean[j] == '-')) exponent.push_back(clean[j++]);
+    bool exponent_digits = false;
+    while (j < clean.size() && std::isdigit(static_cast<unsigned char>(clean[j]))) {
+      exponent.push_back(clean[j++]);
+      exponent_digits = true;
+    }
+    if (exponent_digits) number += exponent;
+  }
+  const double value = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : (value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
+}
+
+int whole(double value) {
+  const double rounded = std::round(value);
+  if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
+}
+
+std::string number_text(long value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+void reset_console() {
+  shutdown_devices();
+  screen() = Screen();
+  tone_end = 0.0;
+}
+
+}  // namespace console

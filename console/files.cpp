@@ -1,0 +1,185 @@
+// Record and text files under their numbers. Data base files are opened read-only and a
+// missing file is created empty, as the programs expect; every text line written is flushed.
+#include "console/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct OpenFile {
+  std::string name;
+  FilePtr handle;
+  bool is_record = false;
+  int record_length = 0;
+  long last_record = 0;
+  std::string buffer;
+  TextMode mode = TextMode::input;
+};
+
+std::map<int, OpenFile>& files() {
+  static std::map<int, OpenFile> table;
+  return table;
+}
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+OpenFile& file(int number) {
+  auto it = files().find(number);
+  if (it == files().end()) throw ProgramEnd{1, "File #" + std::to_string(number) + " is not open", ""};
+  return it->second;
+}
+
+// Opening for reading creates a missing file first, as the PC did for a random file.
+FilePtr open_or_create(const std::string& name, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f && errno == ENOENT) {
+    std::FILE* created = std::fopen(path.c_str(), "ab");
+    if (!created) device_failure(name, errno);
+    std::fclose(created);
+    f = std::fopen(path.c_str(), "rb");
+  }
+  if (!f) device_failure(name, errno);
+  return FilePtr(f);
+}
+
+}  // namespace
+
+std::string host_path(const std::string& dos_name) {
+  std::string name = dos_name;
+  fs::path dir = ".";
+  if (name.size() >= 2 && name[1] == ':') {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (std::isalpha(static_cast<unsigned char>(drive))) {
+      const std::string variable = std::string("KINROLL_DRIVE_") + drive;
+      if (const char* value = std::getenv(variable.c_str()); value && *value) dir = value;
+    }
+    name = name.substr(2);
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string found = entry.path().filename().string();
+    if (found == name) return (dir / found).string();
+  }
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string found = entry.path().filename().string();
+    if (same_ignoring_case(found, name)) return (dir / found).string();
+  }
+  return (dir / name).string();
+}
+
+void device_failure(const std::string& name, int error_number) {
+  throw ProgramEnd{1, name + ": " + std::strerror(error_number), ""};
+}
+
+void open_records(int number, const std::string& name, int record_length) {
+  close(number);
+  OpenFile f;
+  f.name = name;
+  f.is_record = true;
+  f.record_length = record_length > 0 ? record_length : 1;
+  f.handle = open_or_create(name, host_path(name));
+  f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
+  files()[number] = std::move(f);
+}
+
+const std::string& read_record(int number, long record_no) {
+  OpenFile& f = file(number);
+  f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
+  f.last_record = record_no;
+  if (record_no < 1) return f.buffer;
+  const long offset = (record_no - 1) * static_cast<long>(f.record_length);
+  if (std::fseek(f.handle.get(), offset, SEEK_SET) != 0) return f.buffer;
+  const std::size_t got = std::fread(f.buffer.data(), 1, f.buffer.size(), f.handle.get());
+  if (got < f.buffer.size() && std::ferror(f.handle.get())) device_failure(f.name, errno);
+  std::clearerr(f.handle.get());
+  return f.buffer;
+}
+
+const std::string& read_next_record(int number) { return read_record(number, file(number).last_record + 1); }
+
+const std::string& record_buffer(int number) { return file(number).buffer; }
+
+void open_text(int number, const std::string& name, TextMode mode) {
+  close(number);
+  OpenFile f;
+  f.name = name;
+  f.mode = mode;
+  const std::string path = host_path(name);
+  if (mode == TextMode::input) {
+    f.handle = open_or_create(name, path);
+  } else {
+    std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wb" : "ab");
+    if (!h) device_failure(name, errno);
+    f.handle = FilePtr(h);
+  }
+  files()[number] = std::move(f);
+}
+
+void write_text_line(int number, const std::string& text) {
+  OpenFile& f = file(number);
+  std::FILE* h = f.handle.get();
+  if (std::fwrite(text.data(), 1, text.size(), h) != text.size() || std::fputs("\r\n", h) == EOF ||
+      std::fflush(h) != 0)
+    device_failure(f.name, errno);
+}
+
+std::string read_text_line(int number) {
+  OpenFile& f = file(number);
+  std::string line;
+  std::FILE* h = f.handle.get();
+  for (int c = std::getc(h); c != EOF; c = std::getc(h)) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int next = std::getc(h);
+      if (next != '\n' && next != EOF) std::ungetc(next, h);
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (std::ferror(h)) device_failure(f.name, errno);
+  return line;
+}
+
+bool at_end(int number) {
+  std::FILE* h = file(number).handle.get();
+  const int c = std::getc(h);
+  if (c == EOF) return true;
+  std::ungetc(c, h);
+  return false;
+}
+
+long file_length(int number) {
+  OpenFile& f = file(number);
+  std::error_code ec;
+  const auto size = fs::file_size(host_path(f.name), ec);
+  return ec ? 0 : static_cast<long>(size);
+}
+
+void close(int number) { files().erase(number); }
+
+void close_all_files() { files().clear(); }
+
+}  // namespace console

@@ -1,0 +1,33 @@
+// The scripted realisation used by tests: keys come from a script, time is a virtual clock
+// that only waiting advances, and a blocking read on an empty script ends the run.
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace console {
+
+// Thrown by a blocking key read when the key script is used up: the test ends exactly where
+// the program waits for the next key.
+struct ScriptEnded {};
+
+class HeadlessBackend : public Backend {
+ public:
+  void present(const Screen&) override { ++presents; }
+  std::optional<Key> poll_key() override;
+  Key wait_key() override;
+  double now() override { return clock; }
+  void sleep_until(double t) override {
+    if (t > clock) clock = t;
+  }
+  void bell() override { bell_times.push_back(clock); }
+
+  std::deque<Key> keys;
+  double clock = 0.0;
+  std::vector<double> bell_times;
+  int presents = 0;
+  int keys_read = 0;
+};
+
+}  // namespace console
