@@ -1,0 +1,54 @@
+# Kinroll: `make run` opens the charts program on the sample family, `make test` runs the
+# tests, `make demo` plays the demonstration. The real work is CMake's; this file only
+# installs what a fresh Debian machine lacks and names the everyday commands.
+
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux
+SCRATCH := $(BUILD)/sample
+
+.PHONY: all deps configure build run demo test bench clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Kinroll needs these packages:$$missing"; \
+	    echo "Install them with:  sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The sample family is copied beside the program, so the shipped files stay as they are;
+# a Diskette-File (KINROL.RPT) written there is kept from one run to the next.
+run: build
+	mkdir -p $(SCRATCH)
+	cp -f examples/sample/KINROL.OPT examples/sample/KINROL.DB1 examples/sample/KINROL.DB2 examples/sample/KINROL.DB4 $(SCRATCH)/
+	cd $(SCRATCH) && ../bin/charts
+
+demo: build
+	$(BUILD)/bin/demo
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target bench
+	$(BUILD)/bin/bench
+
+clean:
+	rm -rf $(BUILD)

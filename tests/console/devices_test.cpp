@@ -1,0 +1,138 @@
+// Record files, text files, the printer device, numbers from text, the date and tones.
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace kinroll_test;
+
+class DevicesTest : public KinrollTest {};
+
+TEST_F(DevicesTest, OpeningAMissingRecordFileCreatesItEmptyAndReadsCodeZeroPastTheEnd) {
+  console::open_records(1, "KINROL.DB1", 5);
+  EXPECT_TRUE(std::filesystem::exists("KINROL.DB1"));
+  EXPECT_EQ(console::file_length(1), 0);
+  EXPECT_EQ(console::read_record(1, 1), std::string(5, '\0'));
+}
+
+TEST_F(DevicesTest, RecordsAreReadByNumberAndAShortLastRecordIsPaddedWithCodeZero) {
+  write_file("kinrol.db2", "AAAAABBBBBCC");
+  console::open_records(2, "KINROL.DB2", 5);  // names match whatever their case
+  EXPECT_EQ(console::read_record(2, 2), "BBBBB");
+  EXPECT_EQ(console::read_next_record(2), std::string("CC\0\0\0", 5));
+  EXPECT_EQ(console::read_next_record(2), std::string(5, '\0'));
+  EXPECT_EQ(console::read_record(2, 1), "AAAAA");
+  EXPECT_EQ(console::record_buffer(2), "AAAAA");
+  EXPECT_EQ(read_file("kinrol.db2"), "AAAAABBBBBCC");
+}
+
+TEST_F(DevicesTest, TextFilesWriteCrLfAppendAndReadLfAloneTheSame) {
+  console::open_text(3, "KINROL.RPT", console::TextMode::output);
+  console::write_text_line(3, "one");
+  // Every line is on disk at once, before the file is closed.
+  EXPECT_EQ(read_file("KINROL.RPT"), "one\r\n");
+  console::open_text(3, "KINROL.RPT", console::TextMode::append);
+  console::write_text_line(3, "");
+  console::close(3);
+  EXPECT_EQ(read_file("KINROL.RPT"), "one\r\n\r\n");
+
+  write_file("OLD.RPT", "a\r\nb\nc");
+  console::open_text(3, "OLD.RPT", console::TextMode::input);
+  std::vector<std::string> lines;
+  while (!console::at_end(3)) lines.push_back(console::read_text_line(3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(DevicesTest, DriveLettersMapToTheirDirectory) {
+  std::filesystem::create_directory("floppy");
+  ::setenv("KINROLL_DRIVE_B", (dir / "floppy").c_str(), 1);
+  console::open_records(1, "b:KINROL.DB1", 86);
+  console::close_all();
+  EXPECT_TRUE(std::filesystem::exists("floppy/KINROL.DB1"));
+  // A drive without a setting is the current directory.
+  console::open_records(1, "C:KINROL.DB4", 80);
+  EXPECT_TRUE(std::filesystem::exists("KINROL.DB4"));
+}
+
+TEST_F(DevicesTest, PrinterBytesPassUnchangedAndTheDeviceEndsLongLines) {
+  console::print_text(std::string("\x1b\x40\x00\xff", 4));
+  console::print_line("abc");
+  EXPECT_EQ(printer_bytes(), std::string("\x1b\x40\x00\xff" "abc\r\n", 9));
+  EXPECT_EQ(console::current_printer_width(), 80);
+
+  // At 80 characters the device ends the line itself, before the program's own line end.
+  console::print_line(std::string(80, 'x'));
+  console::printer_width(255);
+  console::print_line(std::string(300, 'y'));
+  EXPECT_EQ(printer_bytes().substr(9), std::string(80, 'x') + "\r\n\r\n" + std::string(300, 'y') + "\r\n");
+}
+
+TEST_F(DevicesTest, PrinterSettingSendsTheBytesToAFileOrACommand) {
+  ::setenv("KINROLL_PRINTER", (dir / "printed.txt").c_str(), 1);
+  console::print_line("to file");
+  console::shutdown_devices();
+  EXPECT_EQ(read_file("printed.txt"), "to file\r\n");
+
+  ::setenv("KINROLL_PRINTER", ("|cat > '" + (dir / "piped.txt").string() + "'").c_str(), 1);
+  console::print_line("to command");
+  console::shutdown_devices();
+  EXPECT_EQ(read_file("piped.txt"), "to command\r\n");
+  ::unsetenv("KINROLL_PRINTER");
+}
+
+TEST(NumberOfTest, TakesTheNumberTheTextBeginsWith) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"007", 7}, {" 12", 12}, {"1 2", 12}, {"3x", 3}, {".4", 0.4}, {"-1", -1}, {"  ", 0}, {"ab", 0},
+      {"", 0},    {"2.5", 2.5}, {"1E2", 100}, {"\t9\n", 9}, {"+5", 5}, {"-", 0}, {"12-", 12},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(console::number_of(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumberOfTest, WholeNumbersRoundHalvesAwayFromZeroAndStayInRange) {
+  EXPECT_EQ(console::whole(2.5), 3);
+  EXPECT_EQ(console::whole(-2.5), -3);
+  EXPECT_EQ(console::whole(0.4), 0);
+  EXPECT_EQ(console::whole(console::number_of("99999999999999999999")), std::numeric_limits<int>::max());
+  EXPECT_EQ(console::whole(console::number_of("-1E300")), std::numeric_limits<int>::min());
+  EXPECT_EQ(console::number_text(7), " 7");
+  EXPECT_EQ(console::number_text(-7), "-7");
+}
+
+TEST_F(DevicesTest, TodayFollowsTheSettingAndOtherwiseTheSystemDate) {
+  EXPECT_EQ(console::today(), "02-25-1986");
+  ::setenv("KINROLL_TODAY", "garbage", 1);
+  const std::string t = console::today();
+  EXPECT_EQ(t.size(), 10u);
+  EXPECT_EQ(t[2], '-');
+  EXPECT_EQ(t[5], '-');
+}
+
+TEST_F(DevicesTest, ABeepWaitsForTheToneBeforeItAndSilentTonesRingNoBell) {
+  console::beep(1000, 18.2);
+  EXPECT_DOUBLE_EQ(backend.clock, 0.0);  // returns as soon as its tone has started
+  console::beep(22000, 9.1);
+  EXPECT_DOUBLE_EQ(backend.clock, 1.0);
+  console::beep(22000, 1);
+  EXPECT_DOUBLE_EQ(backend.clock, 1.5);
+  EXPECT_EQ(backend.bell_times, std::vector<double>{0.0});
+  console::beep(22000, 0);  // stops the tone that sounds
+  console::beep(1000, 1);
+  EXPECT_DOUBLE_EQ(backend.clock, 1.5);
+}
+
+TEST_F(DevicesTest, RunProgramAndExitCloseEverythingAndEndTheProgram) {
+  console::open_text(3, "KINROL.RPT", console::TextMode::append);
+  EXPECT_FALSE(run([] { console::run_program("KINROL-M"); }));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->program, "KINROL-M");
+  EXPECT_EQ(ended->status, 0);
+  EXPECT_THROW(console::write_text_line(3, "x"), console::ProgramEnd);
+}
+
+}  // namespace
