@@ -1,0 +1,223 @@
+// The Diskette-File commands and the exact printer bytes of strip printing.
+#include "charts/database/records.h"
+#include "charts/output/diskette.h"
+#include "charts/output/report.h"
+#include "charts/shell/menu.h"
+#include "charts/shell/settings.h"
+#include "console/printer.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace kinroll_test;
+using charts::settings;
+
+const std::string kFirstRule = std::string(71, '=') + " 02-25-86";
+const std::string kClosingRule(80, '=');
+// Printer groups of the default options file.
+const std::string kGroups12 = "\x1b\x40\x12";
+const std::string kGroups34 = "\x0f\x12";
+const std::string kGroup5 = "\x0c";
+const std::string kCrLf = "\r\n";
+
+// A chart as the title block writes it: first rule, title, closing rule, body lines.
+std::vector<std::string> chart(const std::string& title, const std::vector<std::string>& body) {
+  std::vector<std::string> lines{kFirstRule, title, kClosingRule};
+  lines.insert(lines.end(), body.begin(), body.end());
+  return lines;
+}
+
+std::string digits(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + i % 10));
+  return s;
+}
+
+std::string printed(const std::string& line) { return line + kCrLf; }
+
+class DisketteTest : public KinrollTest {
+ protected:
+  void SetUp() override {
+    KinrollTest::SetUp();
+    write_options_file();
+    load_options();
+    charts::load_menu_table();
+  }
+  void write_report(const std::vector<std::vector<std::string>>& charts_in_file) {
+    std::string bytes;
+    for (const auto& c : charts_in_file)
+      for (const auto& line : c) bytes += line + kCrLf;
+    write_file("KINROL.RPT", bytes);
+  }
+  // PRINT with the given width answer (typed over the 3-character field).
+  void print_at(const std::string& typed) {
+    keys(typed, Enter);
+    ASSERT_TRUE(run([] { charts::print_diskette_file(); }));
+  }
+};
+
+TEST_F(DisketteTest, AWideChartIsPrintedAgainForItsFurtherColumnsWhileNarrowOnesPrintOnce) {
+  const std::string wide = digits(225);
+  write_report({chart("T1", {"a"}), chart("T2", {wide}), chart("T3", {"c"})});
+  print_at("132");
+
+  const std::string rule132(132, '=');
+  std::string expected = kGroups34;
+  // Pass 1, columns 1-132: each chart after a page step, two before all but the first.
+  expected += kCrLf + printed(kFirstRule + std::string(52, '=')) + printed("T1") + printed(rule132) + printed("a");
+  expected += kGroup5 + kCrLf + printed(kFirstRule + std::string(52, '=')) + printed("T2") + printed(rule132) +
+              printed(wide.substr(0, 132));
+  expected += kGroup5 + kCrLf + printed(kFirstRule + std::string(52, '=')) + printed("T3") + printed(rule132) + printed("c");
+  expected += kGroup5;
+  // Pass 2, columns 131-262: the wide chart alone, short lines as empty lines.
+  expected += kCrLf + kGroup5 + printed(rule132) + printed("") + printed(rule132) + printed(wide.substr(130));
+  expected += kCrLf;
+  EXPECT_EQ(printer_bytes(), expected);
+  EXPECT_EQ(console::current_printer_width(), 255);
+  EXPECT_EQ(screen_row(4).substr(0, 3), "132");
+  EXPECT_EQ(screen_row(10), std::string(80, ' '));
+}
+
+TEST_F(DisketteTest, StripsOfWidth80StartAtColumns1And79And157) {
+  const std::string wide = digits(225);
+  write_report({chart("T", {wide})});
+  print_at("80 ");
+  const std::string rule80(80, '=');
+  const std::string expected = kGroups12 + kCrLf + printed(kFirstRule) + printed("T") + printed(rule80) +
+                               printed(wide.substr(0, 80)) + kGroup5 +                                     //
+                               kCrLf + printed("86" + std::string(78, '=')) + printed("") + printed(rule80) +
+                               printed(wide.substr(78, 80)) + kGroup5 +                                    //
+                               kCrLf + printed(rule80) + printed("") + printed(rule80) + printed(wide.substr(156)) +
+                               kGroup5;
+  EXPECT_EQ(printer_bytes(), expected);
+}
+
+TEST_F(DisketteTest, NarrowChartsAtWidth80PrintInOnePassAndTheFirstRuleKeepsItsDate) {
+  write_report({chart("T1", {std::string(80, 'n')}), chart("T2", {"b"})});
+  print_at(" 80");
+  const std::string expected = kGroups12 + kCrLf + printed(kFirstRule) + printed("T1") + printed(kClosingRule) +
+                               printed(std::string(80, 'n')) + kGroup5 + kCrLf + printed(kFirstRule) + printed("T2") +
+                               printed(kClosingRule) + printed("b") + kGroup5;
+  EXPECT_EQ(printer_bytes(), expected);
+}
+
+TEST_F(DisketteTest, AtWidth100TheTitleRulesRunAcrossTheWholeStrip) {
+  write_report({chart("T", {})});
+  print_at("100");
+  EXPECT_EQ(printer_bytes(), kGroups34 + kCrLf + printed(kFirstRule + std::string(20, '=')) + printed("T") +
+                                 printed(std::string(100, '=')) + kGroup5);
+}
+
+TEST_F(DisketteTest, AnEmptyOrMissingFileSendsTheCodesAndOnePageStepOnly) {
+  print_at("80");
+  EXPECT_TRUE(std::filesystem::exists("KINROL.RPT"));
+  EXPECT_EQ(printer_bytes(), kGroups12 + kCrLf);
+}
+
+TEST_F(DisketteTest, WidthAnswersAreTakenAsNumbersWithinOneTo240) {
+  struct Case {
+    std::string typed;
+    int width;
+    std::string text;
+  } cases[] = {{"132", 132, "132"}, {"abc", 80, "80"}, {"0  ", 80, "80"}, {"-5 ", 80, "80"},
+               {"999", 240, "240"}, {" 6 ", 6, "6"},   {"2.5", 3, "3"}};
+  for (const Case& c : cases) {
+    backend.keys.clear();
+    print_at(c.typed);
+    EXPECT_EQ(settings.strip_width, c.width) << c.typed;
+    EXPECT_EQ(settings.strip_width_text, c.text) << c.typed;
+  }
+}
+
+TEST_F(DisketteTest, EscAtTheWidthQuestionPrintsAtTheLastWidth) {
+  write_report({chart("T", {std::string(100, 'w')})});
+  keys(Esc);
+  ASSERT_TRUE(run([] { charts::print_diskette_file(); }));
+  EXPECT_EQ(settings.strip_width, 80);
+  EXPECT_EQ(screen_row(4).substr(0, 3), "80 ");
+  // The 100-column line needs a second strip at width 80: columns 79-100.
+  EXPECT_NE(printer_bytes().find(printed(std::string(22, 'w'))), std::string::npos);
+}
+
+TEST_F(DisketteTest, WidthsOneAndTwoPrintASinglePass) {
+  write_report({chart("T", {"abcdef"})});
+  print_at("1  ");
+  EXPECT_EQ(file_lines("LPT1.PRN").size(), 6u);  // page step, four lines, group 5 with nothing after
+}
+
+TEST_F(DisketteTest, LinesBeforeTheFirstTitleBlockPrintInTheFirstPassOnly) {
+  write_file("KINROL.RPT", digits(120) + "\r\n");
+  print_at("80");
+  EXPECT_EQ(printer_bytes(), kGroups12 + printed(digits(80)) + kCrLf);
+}
+
+TEST_F(DisketteTest, MoreThanThirtyChartsAreAllPrinted) {
+  std::vector<std::vector<std::string>> many;
+  for (int i = 1; i <= 35; ++i) many.push_back(chart("T" + std::to_string(i), {i == 35 ? digits(100) : "x"}));
+  write_report(many);
+  print_at("80");
+  const std::string bytes = printer_bytes();
+  EXPECT_NE(bytes.find(printed("T35")), std::string::npos);
+  EXPECT_NE(bytes.find(printed(digits(100).substr(78))), std::string::npos);
+}
+
+TEST_F(DisketteTest, FilesWithLfLineEndsAndNoLastLineEndPrintTheSame) {
+  write_file("KINROL.RPT", kFirstRule + "\nT\n" + kClosingRule + "\nlast");
+  print_at("80");
+  EXPECT_EQ(printer_bytes(),
+            kGroups12 + kCrLf + printed(kFirstRule) + printed("T") + printed(kClosingRule) + printed("last") + kGroup5);
+}
+
+class DisketteMenuTest : public DisketteTest {
+ protected:
+  // From the main menu to the Diskette-File menu.
+  void to_diskette_menu() { keys("o", "d"); }
+};
+
+TEST_F(DisketteMenuTest, OpenTwiceOpensOnceAndCloseWhileClosedDoesNothing) {
+  to_diskette_menu();
+  keys("c", "o", "o");
+  EXPECT_TRUE(start_charts());
+  EXPECT_TRUE(settings.diskette_file_open);
+  EXPECT_TRUE(std::filesystem::exists("KINROL.RPT"));
+  // The chosen keyword shows highlighted while its command works.
+  EXPECT_EQ(cell(3, 1).attr, attr(kHighlight, kHighlightBackground));
+  charts::write_report_line("one");
+  EXPECT_EQ(file_lines("KINROL.RPT"), std::vector<std::string>{"one"});
+}
+
+TEST_F(DisketteMenuTest, EraseWhileOpenEmptiesTheFileAndKeepsItOpen) {
+  write_file("KINROL.RPT", "old chart\r\n");
+  to_diskette_menu();
+  keys("o", "e");
+  EXPECT_TRUE(start_charts());
+  EXPECT_TRUE(settings.diskette_file_open);
+  EXPECT_EQ(read_file("KINROL.RPT"), "");
+  charts::write_report_line("first");
+  EXPECT_EQ(read_file("KINROL.RPT"), "first\r\n");
+}
+
+TEST_F(DisketteMenuTest, PrintWhileOpenPrintsWhatWasWrittenAndLaterChartsAreAppended) {
+  to_diskette_menu();
+  keys("o");
+  EXPECT_TRUE(start_charts());
+  for (const auto& line : chart("T1", {"a"})) charts::write_report_line(line);
+  keys("p", Enter);
+  EXPECT_TRUE(run([] { charts::diskette_file_menu(); }));
+  EXPECT_NE(printer_bytes().find(printed("T1") + printed(kClosingRule) + printed("a")), std::string::npos);
+  EXPECT_TRUE(settings.diskette_file_open);
+  charts::write_report_line("after");
+  EXPECT_EQ(file_lines("KINROL.RPT").back(), "after");
+  EXPECT_EQ(file_lines("KINROL.RPT").size(), 5u);
+}
+
+TEST_F(DisketteMenuTest, CloseStopsWritingButKeepsTheFile) {
+  to_diskette_menu();
+  keys("o", "c");
+  EXPECT_TRUE(start_charts());
+  EXPECT_FALSE(settings.diskette_file_open);
+  charts::write_report_line("not kept");
+  EXPECT_EQ(read_file("KINROL.RPT"), "");
+}
+
+}  // namespace
