@@ -1,11 +1,86 @@
-// PENDING: placeholder until this subsystem is built.
+// The person table, built in one pass over the person file: for every person only the
+// name and the three links are kept, so every family walk runs in memory.
 #include "charts/database/person_table.h"
 
+#include "charts/interaction/messages.h"
+#include "charts/shell/menu.h"
+#include "charts/shell/settings.h"
+#include "console/console.h"
+
 namespace charts {
+
 int person_count = 0;
 std::array<PersonEntry, kMaxPersons + 1> person_table{};
-const PersonEntry& person(int n) { return (n < 0 || n > kMaxPersons) ? person_table[0] : person_table[static_cast<std::size_t>(n)]; }
-void load_person_table() {}
-void report_empty_data_base() {}
-void reset_person_table() { person_count = 0; person_table = {}; }
+
+namespace {
+
+constexpr int kLoadingRow = 10;
+constexpr int kLoadingColumn = 26;
+
+bool is_printable(char c) {
+  const unsigned char code = static_cast<unsigned char>(c);
+  return code > 32 && code != 127 && code != 255;
+}
+
+void show_loading_line() {
+  console::move_cursor(kLoadingRow, kLoadingColumn);
+  console::set_colour(settings.text_colour + 16, settings.background_colour);
+  console::write_line("Loading Kinroll Data Base");
+  console::set_colour(settings.text_colour, settings.background_colour);
+}
+
+// Column 80 stays untouched: writing it would move the cursor on to the next row.
+void erase_loading_line() {
+  console::move_cursor(kLoadingRow, 1);
+  console::write(std::string(79, ' '));
+}
+
+}  // namespace
+
+const PersonEntry& person(int n) {
+  return (n < 0 || n > kMaxPersons) ? person_table[0] : person_table[static_cast<std::size_t>(n)];
+}
+
+std::string table_name(const std::string& name_field) {
+  std::string name = name_field;
+  // A short last record is padded with code 0, so those count as padding like blanks.
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  for (const char c : name)
+    if (is_printable(c)) return name;
+  return " ";
+}
+
+void load_person_table() {
+  show_menu_choice();
+  open_data_base();
+  person_count = 0;
+  person_table = {};
+  show_loading_line();
+
+  bool out_of_sequence = false;
+  for (int n = 1; n <= kMaxPersons; ++n) {
+    const std::string& record = read_next_person_record();
+    // Dense numbering: the first record that is not person n, or lies past the end, ends the data base.
+    if (field_value(record, person_field::number) != n) break;
+    PersonEntry& entry = person_table[static_cast<std::size_t>(n)];
+    entry.father = person_link(record, person_field::father);
+    entry.mother = person_link(record, person_field::mother);
+    entry.spouse = person_link(record, person_field::spouse);
+    entry.name = table_name(field_text(record, person_field::name));
+    if (entry.father >= n || entry.mother >= n) out_of_sequence = true;
+    person_count = n;
+  }
+
+  erase_loading_line();
+  if (out_of_sequence) show_message("Data Base Out of Sequence - Use ", "REORG", " to fix ... ");
+}
+
+void report_empty_data_base() { show_message("Data Base empty, use ", "MAINTENANCE", " to create ... "); }
+
+void reset_person_table() {
+  person_count = 0;
+  person_table = {};
+  reset_records();
+}
+
 }  // namespace charts

@@ -10,7 +10,7 @@ namespace charts {
 
 struct PersonEntry {
   std::string name;  // trailing blanks removed; a blank name is one blank; entry 0 is empty
-  int father = 0;
+  int father = 0;    // 0-999, 0 for none (also for a damaged number field)
   int mother = 0;
   int spouse = 0;
 };
@@ -22,9 +22,17 @@ extern std::array<PersonEntry, kMaxPersons + 1> person_table;
 // Entry n; any n outside 0-999 gives entry 0, so following any link is always safe.
 const PersonEntry& person(int n);
 
-// Opens the three data base files (kept open from then on) and builds the table.
+// Opens the three data base files (kept open from then on) and builds the table from the
+// leading run of person records whose person number is their record number (at most 999).
+// Warns once when a father or mother number is not below the person's own number. Called
+// only while person_count is 0; every call reopens the files and reads from record 1.
 void load_person_table();
+// The row-25 message for a load that found no person, with its Esc pause.
 void report_empty_data_base();
+
+// The name as the table keeps it: the name field without trailing blanks and code-0
+// characters; a field with no printable character (codes 33-126, 128-254) is one blank.
+std::string table_name(const std::string& name_field);
 
 void reset_person_table();
 

@@ -1,14 +1,91 @@
-// PENDING: placeholder until this subsystem is built.
+// Cutting fields from person, place and note pad records, and reading those records from the
+// three data base files, which are opened once and never written.
 #include "charts/database/records.h"
 
+#include "charts/shell/settings.h"
+#include "console/console.h"
+
 namespace charts {
-std::string field_text(const std::string&, Field f) { return std::string(static_cast<std::size_t>(f.width), 0); }
-int field_value(const std::string&, Field) { return 0; }
-int person_link(const std::string&, Field) { return 0; }
-bool is_additional_marriage(const std::string&) { return false; }
-static std::string pending_record;
-const std::string& read_person_record(int) { return pending_record; }
-const std::string& person_record() { return pending_record; }
-std::string read_place(int) { return std::string(20, 32); }
-const std::string& read_note_record(int) { return pending_record; }
+namespace {
+
+bool data_base_open = false;
+
+// What every reader gives while the files are not open: the record past the end of a file.
+const std::string& unread_record(int length) {
+  static const std::string person(kPersonRecordLength, '\0');
+  static const std::string note(kNoteRecordLength, '\0');
+  return length == kNoteRecordLength ? note : person;
+}
+
+const std::string& blank_note_record() {
+  static const std::string blank(kNoteRecordLength, ' ');
+  return blank;
+}
+
+}  // namespace
+
+std::string field_text(const std::string& record, Field f) {
+  if (f.width <= 0) return "";
+  std::string text(static_cast<std::size_t>(f.width), ' ');
+  if (f.position < 1) return text;
+  const std::size_t start = static_cast<std::size_t>(f.position - 1);
+  for (std::size_t i = 0; i < text.size() && start + i < record.size(); ++i) text[i] = record[start + i];
+  return text;
+}
+
+int field_value(const std::string& record, Field f) {
+  return console::whole(console::number_of(field_text(record, f)));
+}
+
+int person_link(const std::string& record, Field f) {
+  const int value = field_value(record, f);
+  return value >= 1 && value <= kMaxPersons ? value : 0;
+}
+
+bool is_additional_marriage(const std::string& person_record) {
+  // Compared as code page 437 bytes: a code-0 or blank sequence counts as a principal record.
+  const unsigned char sequence = static_cast<unsigned char>(field_text(person_record, person_field::marriage_sequence)[0]);
+  return sequence > static_cast<unsigned char>('1');
+}
+
+void open_data_base() {
+  console::close(kPersonFile);
+  console::close(kPlaceFile);
+  console::close(kNoteFile);
+  data_base_open = false;
+  console::open_records(kPersonFile, settings.db1_file_name, kPersonRecordLength);
+  console::open_records(kPlaceFile, settings.db2_file_name, kPlaceRecordLength);
+  console::open_records(kNoteFile, settings.db4_file_name, kNoteRecordLength);
+  data_base_open = true;
+}
+
+void reset_records() { data_base_open = false; }
+
+const std::string& read_person_record(int n) {
+  if (!data_base_open) return unread_record(kPersonRecordLength);
+  return console::read_record(kPersonFile, n);
+}
+
+const std::string& person_record() {
+  if (!data_base_open) return unread_record(kPersonRecordLength);
+  return console::record_buffer(kPersonFile);
+}
+
+const std::string& read_next_person_record() {
+  if (!data_base_open) return unread_record(kPersonRecordLength);
+  return console::read_next_record(kPersonFile);
+}
+
+std::string read_place(int k) {
+  if (k <= 0) return std::string(kPlaceRecordLength, ' ');
+  if (!data_base_open) return std::string(kPlaceRecordLength, '\0');
+  return console::read_record(kPlaceFile, k);
+}
+
+const std::string& read_note_record(int k) {
+  if (k <= 0) return blank_note_record();
+  if (!data_base_open) return unread_record(kNoteRecordLength);
+  return console::read_record(kNoteFile, k);
+}
+
 }  // namespace charts

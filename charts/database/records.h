@@ -1,5 +1,5 @@
 // The one definition of the record layouts of the person, place and note pad files, and the
-// readers that cut fields from a record buffer.
+// readers that cut fields from a record buffer. The data base is only ever read.
 #pragma once
 #include <string>
 
@@ -41,6 +41,10 @@ inline constexpr Field name{57, 26};
 inline constexpr Field note_start{83, 4};
 }  // namespace person_field
 
+namespace place_field {
+inline constexpr Field name{1, 20};  // the whole place record
+}  // namespace place_field
+
 namespace note_field {
 inline constexpr Field next{1, 4};
 inline constexpr Field text{5, 72};
@@ -56,13 +60,24 @@ int person_link(const std::string& record, Field f);
 // A marriage sequence character greater than "1" marks an additional marriage record.
 bool is_additional_marriage(const std::string& person_record);
 
-// Reads person record n of file 1 into its buffer (code-0 characters past the end).
+// Closes files 1, 2 and 4 and opens the person, place and note pad files named in the
+// settings as those record files (a missing file is created empty); they stay open.
+void open_data_base();
+// Forgets that the data base is open; for the state reset, after the console closed its files.
+void reset_records();
+
+// Reads person record n of file 1 into its buffer (code-0 characters past the end). Before
+// the data base is opened every reader gives a record of code-0 characters.
 const std::string& read_person_record(int n);
 // The person record buffer: the record last read from file 1.
 const std::string& person_record();
+// Reads the next person record of file 1; only the loader of the person table uses it.
+const std::string& read_next_person_record();
 // The 20-character place record k; read only for k greater than 0 (otherwise 20 blanks).
+// A number past the end of the place file gives 20 code-0 characters.
 std::string read_place(int k);
-// Note pad record k of file 4 (read only for k greater than 0).
+// Note pad record k of file 4; read only for k greater than 0 (otherwise 80 blanks, whose
+// next note number reads 0).
 const std::string& read_note_record(int k);
 
 }  // namespace charts
