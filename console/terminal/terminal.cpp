@@ -1,0 +1,62 @@
+// The program's way in and every way out: terminal taken, program run, devices closed,
+// terminal restored, message shown, next program started.
+#include "console/terminal/terminal.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal/program_start.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/terminal_backend.h"
+
+namespace console::terminal {
+namespace {
+
+// Closing can itself fail (a printer pipe that will not close); the run is ending anyway.
+void close_devices() {
+  try {
+    shutdown_devices();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int run(const std::function<void()>& body) {
+  catch_end_signals();
+  std::unique_ptr<TerminalBackend> terminal;
+  ProgramEnd end;
+  std::string host_error;  // the text of an unexpected exception, already in the host's characters
+  try {
+    terminal = std::make_unique<TerminalBackend>();
+    install_backend(terminal.get());
+    body();
+  } catch (const ProgramEnd& e) {
+    end = e;
+  } catch (const std::exception& e) {
+    end = ProgramEnd{1, "", ""};
+    host_error = e.what();
+  } catch (...) {
+    end = ProgramEnd{1, "", ""};
+    host_error = "unexpected error";
+  }
+  // Files and printer are closed on every way out, also when a signal ended the run.
+  close_devices();
+  install_backend(nullptr);
+  if (terminal) terminal->restore();
+  terminal.reset();
+  release_end_signals();
+
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message).c_str());
+  if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());
+  std::fflush(nullptr);
+  if (!end.program.empty()) return start_program(end.program);
+  return end.status;
+}
+
+}  // namespace console::terminal
