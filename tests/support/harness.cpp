@@ -123,7 +123,7 @@ PersonRef Database::person(const std::string& name, Sex sex) {
 }
 
 PersonRef Database::additional_marriage(int principal, int spouse) {
-  const std::string& p = record(principal);
+  const std::string p = record(principal);  // a copy: adding the record moves the others
   PersonRef extra = person(p.substr(56, 26), static_cast<Sex>(p[3]));
   extra.raw(5, p.substr(4, 6)).spouse(spouse).additional_of(principal);
   return extra;
