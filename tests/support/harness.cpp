@@ -116,7 +116,8 @@ PersonRef& PersonRef::raw(int position, const std::string& text) {
 
 PersonRef Database::person(const std::string& name, Sex sex) {
   const int n = static_cast<int>(persons_.size()) + 1;
-  std::string r = padded(n, 3) + static_cast<char>(sex) + "000" + "000" + "000" + "1" + "000" + "0000" + "0000" +
+  // A number field holds three digits; a 1000th record cannot carry its own number.
+  std::string r = padded(n % 1000, 3) + static_cast<char>(sex) + "000" + "000" + "000" + "1" + "000" + "0000" + "0000" +
                   "0000" + std::string(27, ' ') + fit(name, 26) + "0000";
   persons_.push_back(r);
   return PersonRef(this, n);
