@@ -63,7 +63,11 @@ bool read_options_file() {
 
 void start_charts() {
   console::set_width(80);
-  if (!read_options_file()) console::exit_program();
+  if (!read_options_file()) {
+    // The screen is gone once the terminal is restored, so the reason is said again there.
+    console::shutdown_devices();
+    throw console::ProgramEnd{1, "Invalid and/or missing KINROL.OPT file - Unable to continue", ""};
+  }
   console::show_cursor(false);
   console::set_colour(settings.text_colour, settings.background_colour);
   console::set_border(settings.background_colour);
