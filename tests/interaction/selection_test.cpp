@@ -8,32 +8,12 @@
 #include "charts/interaction/selection.h"
 #include "charts/shell/settings.h"
 #include "tests/support/harness.h"
+#include "tests/support/selection_support.h"
 
 namespace {
 
 using namespace kinroll_test;
 using charts::settings;
-
-// Forwards to the harness's scripted backend and keeps the screen as it stood at every wait
-// for a key, so a test can follow the window from one key to the next.
-class ScreenRecorder : public console::Backend {
- public:
-  explicit ScreenRecorder(console::HeadlessBackend& script) : script_(script) {}
-  void present(const console::Screen& s) override { script_.present(s); }
-  std::optional<console::Key> poll_key() override { return script_.poll_key(); }
-  console::Key wait_key() override {
-    waits.push_back(console::screen());
-    return script_.wait_key();
-  }
-  double now() override { return script_.now(); }
-  void sleep_until(double t) override { script_.sleep_until(t); }
-  void bell() override { script_.bell(); }
-
-  std::vector<console::Screen> waits;
-
- private:
-  console::HeadlessBackend& script_;
-};
 
 std::string repeat(const std::string& piece, int n) {
   std::string s;
