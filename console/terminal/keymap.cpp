@@ -54,7 +54,38 @@ std::optional<Key> decode_character(wint_t ch) {
   return char_key(static_cast<char>(*byte));
 }
 
+constexpr KeySequence kAlternates[] = {
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+    {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+};
+
 }  // namespace
+
+std::span<const KeySequence> alternate_sequences() { return kAlternates; }
+
+EscapeTail::Step EscapeTail::feed(int wch_result, wint_t ch) {
+  if (wch_result != OK) return Step::not_part;
+  switch (state_) {
+    case State::start:
+      // CSI (ESC [) and SS3 (ESC O) open the sequences terminals send for keys.
+      if (ch == '[') state_ = State::csi;
+      if (ch == 'O') state_ = State::ss3;
+      return state_ == State::start ? Step::not_part : Step::more;
+    case State::csi:
+      if (ch >= 0x20 && ch <= 0x3F) return Step::more;  // parameters and intermediates
+      return ch >= 0x40 && ch <= 0x7E ? Step::complete : Step::not_part;
+    case State::ss3:
+      return ch >= 0x40 && ch <= 0x7E ? Step::complete : Step::not_part;
+  }
+  return Step::not_part;
+}
 
 std::optional<Key> decode_key(int wch_result, wint_t ch) {
   if (wch_result == KEY_CODE_YES) return decode_function_key(static_cast<int>(ch));

@@ -48,9 +48,9 @@ int run(const std::function<void()>& body) {
   // Files and printer are closed on every way out, also when a signal ended the run.
   close_devices();
   install_backend(nullptr);
-  if (terminal) terminal->restore();
   terminal.reset();
   release_end_signals();
+
 
   if (!end.message.empty()) std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message).c_str());
   if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());

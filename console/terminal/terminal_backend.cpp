@@ -105,6 +105,8 @@ TerminalBackend::TerminalBackend() {
   nodelay(stdscr, TRUE);  // waiting happens in ppoll, where the end signals get through
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
+  for (const KeySequence& alternate : alternate_sequences())
+    if (key_defined(alternate.bytes) == 0) define_key(alternate.bytes, alternate.curses_key);
 
   const bool want_colour = !no_color_asked() && has_colors();
   if (want_colour) start_color();
@@ -220,6 +222,7 @@ std::optional<Key> TerminalBackend::next_key(bool wait) {
     }
     if (result != ERR) {
       empty_reads = 0;
+      if (result == OK && ch == static_cast<wint_t>(kEsc) && drop_unknown_sequence()) continue;
       // Keys typed while the screen cannot be shown would act on what the user cannot see.
       if (too_small()) continue;
       if (auto key = decode_key(result, ch)) return key;
@@ -238,6 +241,27 @@ std::optional<Key> TerminalBackend::next_key(bool wait) {
     if (input.revents & (POLLERR | POLLNVAL)) throw ProgramEnd{128 + SIGHUP, "", ""};
     if (input.revents & POLLHUP || queued_input() == 0)
       ++empty_reads;
+  }
+}
+
+bool TerminalBackend::drop_unknown_sequence() {
+  EscapeTail tail;
+  while (true) {
+    wint_t ch = 0;
+    const int result = get_wch(&ch);  // no waiting: a sequence's characters are all there
+    if (result == ERR) return tail.started();
+    switch (tail.feed(result, ch)) {
+      case EscapeTail::Step::more:
+        continue;
+      case EscapeTail::Step::complete:
+        return true;
+      case EscapeTail::Step::not_part:
+        if (result == KEY_CODE_YES)
+          ungetch(static_cast<int>(ch));
+        else
+          unget_wch(static_cast<wchar_t>(ch));
+        return tail.started();
+    }
   }
 }
 

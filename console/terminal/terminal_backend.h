@@ -41,6 +41,9 @@ class TerminalBackend : public Backend {
   void paint_too_small();
   // The next known key; waits for one when `wait`, else returns nullopt when none is queued.
   std::optional<Key> next_key(bool wait);
+  // After an Esc: reads the rest of an escape sequence curses did not know and returns true
+  // (the key is dropped), or gives back what followed and returns false (Esc was a key).
+  bool drop_unknown_sequence();
   short pair_for(int foreground, int background);
 
   ::screen* terminal_ = nullptr;

@@ -65,5 +65,55 @@ TEST(DecodeKey, TableOfKeys) {
   for (const Case& c : cases) EXPECT_EQ(shown(decode_key(c.result, c.ch)), shown(c.key)) << c.what;
 }
 
+// Feeds the characters after an Esc and tells what became of each: m(ore), c(omplete), n(ot part).
+std::string steps_of(const std::string& after_esc) {
+  EscapeTail tail;
+  std::string steps;
+  for (char c : after_esc) {
+    switch (tail.feed(OK, static_cast<unsigned char>(c))) {
+      case EscapeTail::Step::more:
+        steps += 'm';
+        break;
+      case EscapeTail::Step::complete:
+        steps += 'c';
+        return steps;
+      case EscapeTail::Step::not_part:
+        steps += 'n';
+        return steps;
+    }
+  }
+  return steps;
+}
+
+TEST(EscapeTail, UnknownSequencesAreTakenWholeAndOtherCharactersLeft) {
+  struct TailCase {
+    const char* what;
+    std::string after_esc;
+    std::string steps;
+  };
+  const TailCase cases[] = {
+      {"Home as vt220", "[1~", "mmc"},
+      {"Ctrl-F5", "[15;5~x", "mmmmmc"},
+      {"SS3 key", "OHx", "mc"},
+      {"focus in", "[I", "mc"},
+      {"Alt-x is Esc then x", "x", "n"},
+      {"Esc then Enter", "\r", "n"},
+      {"control inside a sequence", "[1\x01", "mmn"},
+      {"SS3 with a control", "O\x1b", "mn"},
+  };
+  for (const TailCase& c : cases) EXPECT_EQ(steps_of(c.after_esc), c.steps) << c.what;
+
+  EscapeTail tail;
+  EXPECT_EQ(tail.feed(KEY_CODE_YES, KEY_RESIZE), EscapeTail::Step::not_part);
+  EXPECT_FALSE(tail.started());
+}
+
+TEST(AlternateSequences, EachStandsForAKeyThatDecodes) {
+  for (const KeySequence& s : alternate_sequences()) {
+    EXPECT_EQ(s.bytes[0], '\033') << s.bytes + 1;
+    EXPECT_TRUE(decode_key(KEY_CODE_YES, static_cast<wint_t>(s.curses_key)).has_value()) << s.bytes + 1;
+  }
+}
+
 }  // namespace
 }  // namespace console::terminal

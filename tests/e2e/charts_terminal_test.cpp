@@ -1,0 +1,215 @@
+// The real charts program in a real terminal (tmux, 80 x 25): what is painted, how keys are
+// decoded, and that every way out leaves the terminal as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
+const fs::path kSample = KINROLL_SAMPLE_DIR;
+
+const std::string kRow1 = "Kinroll";
+const std::string kRow2 = std::string(71, '-') + " Ver 3.02";
+const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
+const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
+const std::string kRule = std::string(80, '=');
+
+using Rows = std::vector<std::string>;
+
+// A screen of `height` rows, the given ones filled in (from row 1), the others blank.
+Rows screen_of(const Rows& first_rows, int height = 25) {
+  Rows rows = first_rows;
+  rows.resize(static_cast<std::size_t>(height));
+  return rows;
+}
+
+std::string joined(const Rows& rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return text;
+}
+
+std::string horizontal_line(int length) {
+  std::string line;
+  for (int i = 0; i < length; ++i) line += "─";
+  return line;
+}
+
+class ChartsInTerminal : public ::testing::Test {
+ protected:
+  // Starts charts in a fresh directory holding the sample family (or nothing at all).
+  void start(bool with_sample = true) {
+    if (with_sample) {
+      ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
+      dir_.copy_files_from(kSample);
+    }
+    session_ = std::make_unique<TmuxSession>(program_line(kCharts), dir_.path());
+  }
+
+  void start_at_main_menu() {
+    start();
+    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
+    session_->wait_until_settled();
+  }
+
+  // Waits (bounded) for the screen to become `expected`, then compares, so a failure shows
+  // the rows that differ.
+  void expect_screen(const Rows& expected) {
+    session_->wait_until([&](const Rows& rows) { return rows == expected; });
+    EXPECT_EQ(joined(session_->rows()), joined(expected));
+  }
+
+  void write_script(const std::string& name, const std::string& body) {
+    const fs::path path = dir_.path() / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+  }
+
+  TempDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(ChartsInTerminal, StartsWithBannerAndMainMenu) {
+  start();
+  expect_screen(screen_of({kRow1, kRow2, kMainMenu, "Standard Pedigree Chart", kRule}));
+  EXPECT_FALSE(session_->cursor().shown) << "the cursor is hidden outside the line editor";
+}
+
+TEST_F(ChartsInTerminal, ArrowsTabAndShiftTabMoveTheHighlight) {
+  start_at_main_menu();
+  struct Step {
+    const char* key;
+    const char* description;
+  };
+  const Step steps[] = {
+      {"Right", "Indented Free-Form Descendants Chart"},
+      {"Tab", "Indented Free-Form Ancestors Chart"},
+      {"BTab", "Indented Free-Form Descendants Chart"},
+      {"Left", "Standard Pedigree Chart"},
+      {"BTab", "Exit CHARTS program"},  // from the first keyword round to the last
+      {"Right", "Standard Pedigree Chart"},
+      // Keys no menu uses change nothing: the Right after them moves on by one.
+      {"Down", "Standard Pedigree Chart"},
+      {"F1", "Standard Pedigree Chart"},
+      {"Home", "Standard Pedigree Chart"},
+      {"Right", "Indented Free-Form Descendants Chart"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("after ") + step.key);
+    session_->send_keys({step.key});
+    expect_screen(screen_of({kRow1, kRow2, kMainMenu, step.description, kRule}));
+  }
+  // A key sequence the terminal's description does not know is dropped whole: neither Esc
+  // (which would open the QUIT menu) nor its letters reach the menu.
+  session_->send_text("\x1b[99~");
+  session_->send_keys({"Right"});
+  expect_screen(screen_of({kRow1, kRow2, kMainMenu, "Indented Free-Form Ancestors Chart", kRule}));
+}
+
+TEST_F(ChartsInTerminal, WaitingForAKeyTakesNoProcessorTime) {
+  start_at_main_menu();
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  const double before = TmuxSession::cpu_seconds(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double after = TmuxSession::cpu_seconds(pid);
+  ASSERT_GE(before, 0);
+  // A program that polled would use most of the second; a blocked one uses none of it.
+  EXPECT_LT(after - before, 0.1);
+}
+
+TEST_F(ChartsInTerminal, QuitToPcDosEndsWithStatusZeroAndTheTerminalRestored) {
+  start_at_main_menu();
+  session_->send_keys({"Escape"});
+  expect_screen(screen_of({kRow1, kRow2, kQuitMenu, "Cancel Quit - Stay in CHARTS", kRule}));
+  session_->send_keys({"p"});
+  // The program's screen is gone; the shell's own screen is back, with the status under it.
+  expect_screen(screen_of({ended_line(0)}));
+}
+
+TEST_F(ChartsInTerminal, CtrlCEndsWithStatus130AndTheTerminalRestored) {
+  start_at_main_menu();
+  session_->send_keys({"C-c"});
+  expect_screen(screen_of({ended_line(130)}));
+}
+
+TEST_F(ChartsInTerminal, QuitToMaintenanceStartsKinrolMFoundWhateverItsCase) {
+  write_script("kinrol-m", "echo \"maintenance program running\"\nexit 7\n");
+  start_at_main_menu();
+  session_->send_keys({"Escape", "m"});
+  // The status is the started program's own: it ran in the place of charts.
+  expect_screen(screen_of({"maintenance program running", ended_line(7)}));
+}
+
+TEST_F(ChartsInTerminal, QuitToReorganisationWithoutTheProgramSaysWhy) {
+  start_at_main_menu();
+  session_->send_keys({"Escape", "r"});
+  expect_screen(screen_of({"KINROL-R: No such file or directory", ended_line(127)}));
+}
+
+TEST_F(ChartsInTerminal, MissingOptionsFileIsReportedOnTheRestoredTerminal) {
+  start(/*with_sample=*/false);
+  expect_screen(screen_of({"Invalid and/or missing KINROL.OPT file - Unable to continue", ended_line(1)}));
+  EXPECT_TRUE(fs::exists(dir_.path() / "KINROL.OPT")) << "the open leaves an empty options file";
+}
+
+TEST_F(ChartsInTerminal, SmallTerminalAsksToBeEnlargedAndIgnoresKeysUntilItIs) {
+  start_at_main_menu();
+  session_->resize(60, 20);
+  const Rows message = screen_of({"", "", "", "", "", "", "", "",
+                                  std::string(16, ' ') + "Please enlarge the terminal",
+                                  std::string(20, ' ') + "to at least 80 x 25.",
+                                  std::string(23, ' ') + "It is 60 x 20."},
+                                 20);
+  expect_screen(message);
+  session_->send_keys({"Right"});  // not seen by the user, so not acted on
+  session_->wait_until_settled(0.2);
+  session_->resize(80, 25);
+  expect_screen(screen_of({kRow1, kRow2, kMainMenu, "Standard Pedigree Chart", kRule}));
+}
+
+TEST_F(ChartsInTerminal, TypedLettersReachTheLineEditorAndBoxLinesShow) {
+  start_at_main_menu();
+  session_->send_keys({"p", "s"});
+  session_->wait_for_row(3, "Specify Name of Individual");
+  session_->send_text("Sjö");
+  session_->wait_for_row(4, "Sjö");
+  const TmuxSession::Cursor at = session_->cursor();
+  EXPECT_TRUE(at.shown) << "the line editor shows the cursor";
+  EXPECT_EQ(at.row, 4);
+  EXPECT_EQ(at.column, 4);
+
+  session_->send_keys({"Enter", "Down"});
+  const Rows window = {
+      "┌" + horizontal_line(74) + "003─┐",
+      "│   Name: Nils Sjöberg                   Sex: M        b.02FEB1728 d.19DEC1790 │",
+      "│ Spouse: Karin Persdotter                                                     │",
+      "│ Father: Anders Sjöberg                                                       │",
+      "│ Mother: Brita Olsdotter                                                      │",
+      "└" + horizontal_line(78) + "┘",
+  };
+  session_->wait_for_row(9, window[1]);
+  const Rows rows = session_->rows();
+  EXPECT_EQ(joined(Rows(rows.begin() + 7, rows.begin() + 13)), joined(window));
+  EXPECT_EQ(rows[24], "         [↑] - Up    [↓] - Down    [Space Bar] - Select    [Esc] - Quit");
+
+  session_->send_keys({"Up"});
+  EXPECT_TRUE(session_->wait_for_row(
+      9, "│   Name: Anders Sjöberg                 Sex: M        b.12MAR1702 d.03NOV1771 │"))
+      << session_->screen_dump();
+}
+
+}  // namespace
+}  // namespace e2e
