@@ -2,6 +2,8 @@
 // decoded, and that every way out leaves the terminal as it was.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,12 @@ class ChartsInTerminal : public ::testing::Test {
     EXPECT_EQ(joined(session_->rows()), joined(expected));
   }
 
+  void signal_program(int signal) {
+    const int pid = session_->program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, signal), 0);
+  }
+
   void write_script(const std::string& name, const std::string& body) {
     const fs::path path = dir_.path() / name;
     std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -118,6 +126,31 @@ TEST_F(ChartsInTerminal, ArrowsTabAndShiftTabMoveTheHighlight) {
   expect_screen(screen_of({kRow1, kRow2, kMainMenu, "Indented Free-Form Ancestors Chart", kRule}));
 }
 
+// The sample's colours: text 7, title 14, background 1, highlight 15 on 4 (CGA numbers).
+TEST_F(ChartsInTerminal, ColoursOfTheOptionsFileInCgaOrder) {
+  start_at_main_menu();
+  const std::vector<TmuxSession::Style> banner = session_->row_styles(1);
+  const std::vector<TmuxSession::Style> menu = session_->row_styles(3);
+  ASSERT_GE(banner.size(), 1u);
+  ASSERT_GE(menu.size(), 11u);
+  // Terminal colours are in ANSI order: CGA blue 1 is 4 there, CGA red 4 is 1.
+  EXPECT_EQ(banner[0], (TmuxSession::Style{11, 4}));  // bright yellow on blue
+  EXPECT_EQ(menu[0], (TmuxSession::Style{15, 1}));    // "PEDIGREE" highlighted: white on red
+  EXPECT_EQ(menu[10], (TmuxSession::Style{7, 4}));    // "DESCENDANTS": grey on blue
+}
+
+TEST_F(ChartsInTerminal, NoColorGivesBoldForBrightAndNoColours) {
+  dir_.copy_files_from(kSample);
+  session_ = std::make_unique<TmuxSession>(program_line(kCharts, {"NO_COLOR=1"}), dir_.path());
+  ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
+  session_->wait_until_settled();
+  TmuxSession::Style bold;
+  bold.bold = true;
+  EXPECT_EQ(session_->row_styles(1).at(0), bold);
+  EXPECT_EQ(session_->row_styles(3).at(0), bold);
+  EXPECT_EQ(session_->row_styles(3).at(10), TmuxSession::Style{});
+}
+
 TEST_F(ChartsInTerminal, WaitingForAKeyTakesNoProcessorTime) {
   start_at_main_menu();
   const int pid = session_->program_pid();
@@ -143,6 +176,18 @@ TEST_F(ChartsInTerminal, CtrlCEndsWithStatus130AndTheTerminalRestored) {
   start_at_main_menu();
   session_->send_keys({"C-c"});
   expect_screen(screen_of({ended_line(130)}));
+}
+
+TEST_F(ChartsInTerminal, SigtermEndsWithStatus143AndTheTerminalRestored) {
+  start_at_main_menu();
+  signal_program(SIGTERM);
+  expect_screen(screen_of({ended_line(143)}));
+}
+
+TEST_F(ChartsInTerminal, SighupEndsWithStatus129AndTheTerminalRestored) {
+  start_at_main_menu();
+  signal_program(SIGHUP);
+  expect_screen(screen_of({ended_line(129)}));
 }
 
 TEST_F(ChartsInTerminal, QuitToMaintenanceStartsKinrolMFoundWhateverItsCase) {

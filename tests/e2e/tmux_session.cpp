@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -99,6 +100,37 @@ std::vector<std::string> split_rows(const std::string& text, int height) {
   }
   rows.resize(static_cast<std::size_t>(height));
   return rows;
+}
+
+// Applies one SGR parameter list ("1;38;5;208") to `style`.
+void apply_sgr(const std::string& parameters, TmuxSession::Style& style) {
+  std::vector<int> p;
+  std::size_t from = 0;
+  while (from <= parameters.size()) {
+    const std::size_t semicolon = std::min(parameters.find(';', from), parameters.size());
+    p.push_back(std::atoi(parameters.substr(from, semicolon - from).c_str()));
+    from = semicolon + 1;
+  }
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int n = p[i];
+    if (n == 0) style = TmuxSession::Style{};
+    else if (n == 1) style.bold = true;
+    else if (n == 5) style.blink = true;
+    else if (n == 7) style.reverse = true;
+    else if (n == 22) style.bold = false;
+    else if (n == 25) style.blink = false;
+    else if (n == 27) style.reverse = false;
+    else if (n >= 30 && n <= 37) style.foreground = n - 30;
+    else if (n == 39) style.foreground = -1;
+    else if (n >= 40 && n <= 47) style.background = n - 40;
+    else if (n == 49) style.background = -1;
+    else if (n >= 90 && n <= 97) style.foreground = n - 90 + 8;
+    else if (n >= 100 && n <= 107) style.background = n - 100 + 8;
+    else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (n == 38 ? style.foreground : style.background) = p[i + 2];
+      i += 2;
+    }
+  }
 }
 
 }  // namespace
@@ -226,6 +258,38 @@ double TmuxSession::cpu_seconds(int pid) {
   double user = 0, system = 0;
   if (!(rest >> user >> system)) return -1;
   return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+std::vector<TmuxSession::Style> TmuxSession::row_styles(int r) const {
+  const std::string text = tmux({"capture-pane", "-p", "-e", "-t", kSessionName});
+  std::vector<Style> styles;
+  Style style;  // the style carries on from one row to the next
+  int row = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
+      if (end < text.size() && text[end] == 'm') apply_sgr(text.substr(i + 2, end - i - 2), style);
+      i = end + 1;
+      continue;
+    }
+    if (c == 0x1B && i + 1 < text.size() && text[i + 1] == ']') {  // OSC, to BEL or ST
+      std::size_t end = i + 2;
+      while (end < text.size() && text[end] != '\a' && !(text[end] == 0x1B && end + 1 < text.size() && text[end + 1] == '\\'))
+        ++end;
+      i = end + (end < text.size() && text[end] == '\a' ? 1 : 2);
+      continue;
+    }
+    if (c == '\n') {
+      if (row == r) break;
+      ++row;
+    } else if (row == r && (c & 0xC0) != 0x80) {
+      styles.push_back(style);  // one per character: UTF-8 continuation bytes do not count
+    }
+    ++i;
+  }
+  return styles;
 }
 
 std::string TmuxSession::row(int r) const { return rows().at(static_cast<std::size_t>(r - 1)); }

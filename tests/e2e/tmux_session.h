@@ -66,6 +66,19 @@ class TmuxSession {
   // Processor time (user + system) `pid` has used, in seconds; -1 when it cannot be read.
   static double cpu_seconds(int pid);
 
+  // How tmux shows one character: colours as terminal colour numbers (0-15 the basic and
+  // bright ones, -1 the terminal's default), and the attributes.
+  struct Style {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool operator==(const Style&) const = default;
+  };
+  // The style of each character of row r (from 1), as far as the row holds characters.
+  std::vector<Style> row_styles(int r) const;
+
   // The visible rows as UTF-8 text, trailing blanks cut; always `height` rows.
   std::vector<std::string> rows() const;
   // Row r (from 1) of rows().
