@@ -51,7 +51,6 @@ int run(const std::function<void()>& body) {
   terminal.reset();
   release_end_signals();
 
-
   if (!end.message.empty()) std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message).c_str());
   if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());
   std::fflush(nullptr);
