@@ -175,7 +175,9 @@ std::string program_line(const std::string& program, const std::vector<std::stri
 std::string ended_line(int status) { return "STATUS=" + std::to_string(status) + " TTY=restored"; }
 
 TmuxSession::TmuxSession(const std::string& shell_line, const fs::path& directory, int width, int height)
-    : socket_("kinroll-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions_made++)),
+    : socket_((fs::temp_directory_path() /
+               ("kinroll-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions_made++) + ".sock"))
+                  .string()),
       height_(height) {
   tmux({"start-server", ";", "set-option", "-g", "status", "off", ";", "new-session", "-d", "-s", kSessionName,
         "-x", std::to_string(width), "-y", std::to_string(height), "-c", directory.string(), "/bin/sh", "-c",
@@ -186,12 +188,14 @@ TmuxSession::~TmuxSession() {
   try {
     tmux({"kill-server"});
   } catch (...) {
-    // The server may be gone already; nothing of it is left to clean.
+    // The server may be gone already; only its socket file is left to clean.
   }
+  std::error_code ignored;
+  fs::remove(socket_, ignored);
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> argv = {"env", "-u", "TMUX", "tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv = {"env", "-u", "TMUX", "tmux", "-S", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return run_captured(argv);
 }

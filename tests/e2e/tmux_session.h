@@ -98,7 +98,7 @@ class TmuxSession {
  private:
   std::string tmux(const std::vector<std::string>& arguments) const;
 
-  std::string socket_;
+  std::string socket_;  // the private server's socket file, removed with the session
   int height_;
 };
 
