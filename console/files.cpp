@@ -164,8 +164,11 @@ std::string read_text_line(int number) {
 }
 
 bool at_end(int number) {
-  std::FILE* h = file(number).handle.get();
+  OpenFile& f = file(number);
+  std::FILE* h = f.handle.get();
   const int c = std::getc(h);
+  // A failing disk is a device error, not the end of the file.
+  if (c == EOF && std::ferror(h)) device_failure(f.name, errno);
   if (c == EOF) return true;
   std::ungetc(c, h);
   return false;

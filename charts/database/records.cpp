@@ -29,7 +29,10 @@ std::string field_text(const std::string& record, Field f) {
   std::string text(static_cast<std::size_t>(f.width), ' ');
   if (f.position < 1) return text;
   const std::size_t start = static_cast<std::size_t>(f.position - 1);
-  for (std::size_t i = 0; i < text.size() && start + i < record.size(); ++i) text[i] = record[start + i];
+  // Code 0 (a record read past the end of its file) holds no character: it shows as a blank,
+  // so it never reaches a report line, the printer or the Diskette-File as a NUL byte.
+  for (std::size_t i = 0; i < text.size() && start + i < record.size(); ++i)
+    text[i] = record[start + i] == '\0' ? ' ' : record[start + i];
   return text;
 }
 
@@ -78,8 +81,8 @@ const std::string& read_next_person_record() {
 
 std::string read_place(int k) {
   if (k <= 0) return std::string(kPlaceRecordLength, ' ');
-  if (!data_base_open) return std::string(kPlaceRecordLength, '\0');
-  return console::read_record(kPlaceFile, k);
+  if (!data_base_open) return std::string(kPlaceRecordLength, ' ');
+  return field_text(console::read_record(kPlaceFile, k), place_field::name);
 }
 
 const std::string& read_note_record(int k) {

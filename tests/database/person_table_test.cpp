@@ -295,7 +295,7 @@ TEST_F(PersonTableTest, DamagedRecordsNeverGiveALinkOutsideTheTable) {
     EXPECT_EQ(charts::person(n).spouse, spouse) << n;
   }
   const std::string& carl = charts::read_person_record(3);
-  EXPECT_EQ(charts::read_place(charts::field_value(carl, charts::person_field::birth_place)), std::string(20, '\0'));
+  EXPECT_EQ(charts::read_place(charts::field_value(carl, charts::person_field::birth_place)), std::string(20, ' '));
   const std::string& note = charts::read_note_record(charts::field_value(carl, charts::person_field::note_start));
   EXPECT_EQ(charts::field_value(note, charts::note_field::next), 0);
 }

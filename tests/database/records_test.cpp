@@ -130,8 +130,8 @@ TEST_F(RecordsTest, PlacesAreReadOnlyForNumbersAboveZero) {
   EXPECT_EQ(charts::read_place(boston), "Boston, Mass.       ");
   EXPECT_EQ(charts::read_place(0), std::string(20, ' '));
   EXPECT_EQ(charts::read_place(-3), std::string(20, ' '));
-  EXPECT_EQ(charts::read_place(2), std::string(20, '\0')) << "past the end";
-  EXPECT_EQ(charts::read_place(9999), std::string(20, '\0')) << "far past the end";
+  EXPECT_EQ(charts::read_place(2), std::string(20, ' ')) << "past the end";
+  EXPECT_EQ(charts::read_place(9999), std::string(20, ' ')) << "far past the end";
 }
 
 TEST_F(RecordsTest, NoteRecordsPastTheEndEndTheChain) {
@@ -183,8 +183,10 @@ TEST_F(RecordsTest, ShortLastRecordIsPaddedWithCodeZero) {
   charts::open_data_base();
 
   const std::string& record = charts::read_person_record(2);
-  EXPECT_EQ(charts::field_text(record, pf::birth_date), std::string("01JA") + std::string(5, '\0'));
-  EXPECT_EQ(charts::field_text(record, pf::name), std::string(26, '\0'));
+  EXPECT_EQ(record.substr(42), std::string(44, '\0'));
+  // Fields show the code-0 padding as blanks.
+  EXPECT_EQ(charts::field_text(record, pf::birth_date), std::string("01JA") + std::string(5, ' '));
+  EXPECT_EQ(charts::field_text(record, pf::name), std::string(26, ' '));
   EXPECT_EQ(charts::field_value(record, pf::note_start), 0);
   EXPECT_EQ(charts::person_link(record, pf::father), 1);
 }
@@ -192,7 +194,7 @@ TEST_F(RecordsTest, ShortLastRecordIsPaddedWithCodeZero) {
 TEST_F(RecordsTest, ReadersBeforeTheDataBaseIsOpenGiveEmptyRecords) {
   EXPECT_EQ(charts::read_person_record(1), std::string(86, '\0'));
   EXPECT_EQ(charts::person_record(), std::string(86, '\0'));
-  EXPECT_EQ(charts::read_place(1), std::string(20, '\0'));
+  EXPECT_EQ(charts::read_place(1), std::string(20, ' '));
   EXPECT_EQ(charts::read_note_record(1), std::string(80, '\0'));
 }
 
