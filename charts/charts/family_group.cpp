@@ -43,6 +43,16 @@ void put_place(std::string& line, int column, const std::string& record, Field p
   if (k > 0) put(line, column, read_place(k));
 }
 
+// A birth or death row: each partner's date with its place behind it.
+void write_life_row(const std::string& label, Field date, Field place, const std::string& him, const std::string& her) {
+  std::string row = couple_row(label);
+  put(row, 14, field_text(him, date));
+  put_place(row, 24, him, place);
+  put(row, 48, field_text(her, date));
+  put_place(row, 58, her, place);
+  write_report_line(row);
+}
+
 void write_child(int q, int counter) {
   // The record is kept: reading places uses another file, the marriage rows read on.
   const std::string child = read_person_record(q);
@@ -105,19 +115,8 @@ void run_family_group_sheet() {
   put(row, 48, person(wife).name);
   write_report_line(row);
 
-  row = couple_row("        b. |");
-  put(row, 14, field_text(him, person_field::birth_date));
-  put_place(row, 24, him, person_field::birth_place);
-  put(row, 48, field_text(her, person_field::birth_date));
-  put_place(row, 58, her, person_field::birth_place);
-  write_report_line(row);
-
-  row = couple_row("        d. |");
-  put(row, 14, field_text(him, person_field::death_date));
-  put_place(row, 24, him, person_field::death_place);
-  put(row, 48, field_text(her, person_field::death_date));
-  put_place(row, 58, her, person_field::death_place);
-  write_report_line(row);
+  write_life_row("        b. |", person_field::birth_date, person_field::birth_place, him, her);
+  write_life_row("        d. |", person_field::death_date, person_field::death_place, him, her);
 
   row = couple_row("        m. |");
   put(row, 14, field_text(him, person_field::marriage_date));
