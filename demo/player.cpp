@@ -26,7 +26,9 @@ constexpr int kLineWidth = 80;
 // Column 80 of the banner's menu and description rows is left as it was.
 constexpr int kBannerWidth = 79;
 constexpr int kLastBlockRow = 24;
-constexpr int kSideBannerColumn = 63;
+// The charts program's title row: product title from column 2, maker's name from column 63.
+constexpr int kTitleColumn = 2;
+constexpr int kMakerColumn = 63;
 constexpr int kSideBannerWidth = 18;
 
 const std::string kProductTitle = "Kinroll";
@@ -95,8 +97,8 @@ void pause(const std::string& line) {
 
 void title_banner() {
   std::string title(kLineWidth, ' ');
-  title.replace(1, kProductTitle.size(), kProductTitle);
-  title.replace(62, kMakerName.size(), kMakerName);
+  title.replace(kTitleColumn - 1, kProductTitle.size(), kProductTitle);
+  title.replace(kMakerColumn - 1, kMakerName.size(), kMakerName);
   put_at(1, 1, title);
   put_at(2, 1, " " + std::string(71, '-') + "Ver DEMO");
 
@@ -159,7 +161,7 @@ void text_block(const std::string& line) {
 void side_banner() {
   for (int row = 1; row <= 24; ++row) {
     const std::string text = row == 3 ? kMakerName : " " + kProductTitle;
-    put_at(row, kSideBannerColumn, fitted(text, kSideBannerWidth));
+    put_at(row, kMakerColumn, fitted(text, kSideBannerWidth));
   }
 }
 
