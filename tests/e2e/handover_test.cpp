@@ -1,0 +1,362 @@
+// The real charts program in a real terminal (tmux, 80 x 25) handing over: QUIT starts
+// KINROL-M or KINROL-R on a restored terminal with every file closed and the charts written
+// to the Diskette-File on disk; and the cursor, shown only while the line editor waits.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/cp437.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Rows = std::vector<std::string>;
+
+const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
+const fs::path kSample = KINROLL_SAMPLE_DIR;
+
+const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
+const std::string kPedigreeMenu = "SELECT  RUN  GENERATIONS  DATES  IDs  NOTES";
+const std::string kOptionsMenu = "DISKETTE  PRINTER  WAITING";
+const std::string kDisketteMenu = "OPEN  CLOSE  PRINT  ERASE";
+const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
+const std::string kNamePrompt = "Specify Name of Individual";
+const std::string kIngridInWindow =
+    "│   Name: Ingrid Sjöberg                 Sex: F        b.14FEB1938 d.          │";
+const std::string kChartEnd = "Press [Esc] to continue";
+
+// The program QUIT starts: it writes down what it was given and what it found (argument
+// count, whether standard input is a terminal, the terminal's modes, its blocked and ignored
+// signals, its open files, a copy
+// of the Diskette-File as it lay on disk), says that it runs, and reads one line from the
+// terminal as a maintenance menu would, answering with what it read.
+std::string started_program_script(const std::string& name) {
+  return "#!/bin/sh\n"
+         "{\n"
+         "  echo \"ARGS=$#\"\n"
+         "  if [ -t 0 ]; then echo STDIN=terminal; else echo STDIN=other; fi\n"
+         "  stty -a\n"
+         "  grep -E '^Sig(Blk|Ign):' /proc/$$/status\n"
+         "  ls -l /proc/$$/fd\n"
+         "} > proof.txt 2>&1\n"
+         "if [ -f KINROL.RPT ]; then cp KINROL.RPT seen.rpt; fi\n"
+         "echo \"" + name + " RUNNING\"\n"
+         "read answer\n"
+         "echo \"" + name + " READ $answer\"\n"
+         "exit 5\n";
+}
+
+Rows screen_of(const Rows& first_rows, int height = 25) {
+  Rows rows = first_rows;
+  rows.resize(static_cast<std::size_t>(height));
+  return rows;
+}
+
+std::string joined(const Rows& rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return text;
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of a CR LF text file, line ends removed.
+Rows crlf_lines(const std::string& text) {
+  Rows lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(from) + "<no line end>");
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+// A Diskette-File line as the screen shows it: its first 80 characters in UTF-8, the
+// trailing blanks cut as capture-pane cuts them.
+std::string as_on_screen(std::string cp437_line) {
+  if (cp437_line.size() > 80) cp437_line.resize(80);
+  while (!cp437_line.empty() && cp437_line.back() == ' ') cp437_line.pop_back();
+  return console::cp437::to_utf8(cp437_line);
+}
+
+std::set<std::string> words_of(const std::string& text) {
+  std::istringstream in(text);
+  std::set<std::string> words;
+  for (std::string w; in >> w;) words.insert(w);
+  return words;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The files of the charts program that `ls -l /proc/PID/fd` shows still open.
+Rows charts_files_among(const std::string& fd_listing) {
+  Rows open;
+  std::istringstream in(fd_listing);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::string file = lower(fs::path(line.substr(arrow + 4)).filename().string());
+    if (file.rfind("kinrol.", 0) == 0 || file == "lpt1.prn") open.push_back(line);
+  }
+  return open;
+}
+
+// The signal set of a /proc status line such as "SigIgn:\t0000000000001000"; 0 when absent.
+unsigned long long signal_set(const std::string& status, const std::string& field) {
+  const std::size_t at = status.find(field + ":");
+  if (at == std::string::npos) return 0;
+  return std::stoull(status.substr(at + field.size() + 1), nullptr, 16);
+}
+
+std::string describe(const TmuxSession::Cursor& c) {
+  if (!c.shown) return "hidden";
+  return "shown at row " + std::to_string(c.row) + ", column " + std::to_string(c.column);
+}
+
+class HandoverTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
+    dir_.copy_files_from(kSample);
+  }
+
+  void start(const std::string& shell_line) {
+    session_ = std::make_unique<TmuxSession>(shell_line, dir_.path());
+    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
+    session_->wait_until_settled();
+  }
+
+  // Sends one key and waits (bounded) for row r to read `text`. Every key goes on its own,
+  // after the screen has answered the one before: an Esc followed at once by another key
+  // would reach the program as one Alt key.
+  void press(const std::string& key, int r, const std::string& text) {
+    session_->send_keys({key});
+    ASSERT_TRUE(session_->wait_for_row(r, text)) << "after " << key << ":\n" << session_->screen_dump();
+  }
+
+  // Waits (bounded) for the terminal's cursor to be `expected` (the place counts only when
+  // it is shown), then compares, so that a failure names both.
+  void expect_cursor(const TmuxSession::Cursor& expected, const std::string& where) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    TmuxSession::Cursor now = session_->cursor();
+    while (describe(now) != describe(expected) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      now = session_->cursor();
+    }
+    EXPECT_EQ(describe(now), describe(expected)) << where << "\n" << session_->screen_dump();
+  }
+
+  void expect_screen(const Rows& expected) {
+    session_->wait_until([&](const Rows& rows) { return rows == expected; });
+    EXPECT_EQ(joined(session_->rows()), joined(expected));
+  }
+
+  void chart_ingrid_and_quit(const std::string& quit_key, Rows& chart);
+
+  void write_file(const std::string& name, const std::string& text, fs::perms permissions) {
+    const fs::path path = dir_.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, permissions);
+  }
+
+  // After QUIT: `name` runs on the shell's own screen, given nothing, reading a cooked,
+  // echoing terminal; its end is the end of the run, with the terminal as before it.
+  void expect_handed_over_to(const std::string& name) {
+    expect_screen(screen_of({name + " RUNNING"}));
+    expect_cursor({2, 1, true}, "while " + name + " waits for a line");
+
+    const std::string proof = file_text(dir_.path() / "proof.txt");
+    EXPECT_NE(proof.find("ARGS=0\n"), std::string::npos) << proof;
+    EXPECT_NE(proof.find("STDIN=terminal\n"), std::string::npos) << proof;
+    const std::set<std::string> modes = words_of(proof);
+    for (const std::string mode : {"icanon", "echo", "isig", "icrnl", "opost"}) {
+      EXPECT_TRUE(modes.count(mode) == 1 && modes.count("-" + mode) == 0) << mode << " is not on:\n" << proof;
+    }
+    EXPECT_EQ(joined(charts_files_among(proof)), "") << "files of charts left open in " << name;
+    // Blocked and ignored signals outlive exec: the started program must get them as the
+    // shell gave them to charts, which blocks no signal and ignores no SIGPIPE.
+    ASSERT_NE(proof.find("SigBlk:"), std::string::npos) << proof;
+    EXPECT_EQ(signal_set(proof, "SigBlk"), 0u) << "signals blocked in " << name << ":\n" << proof;
+    EXPECT_EQ(signal_set(proof, "SigIgn") & (1ull << (SIGPIPE - 1)), 0u) << "SIGPIPE ignored in " << name << ":\n" << proof;
+
+    session_->send_text("hello");
+    session_->send_keys({"Enter"});
+    expect_screen(screen_of({name + " RUNNING", "hello", name + " READ hello", ended_line(5)}));
+  }
+
+  TempDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+// From the main menu: PEDIGREE, SELECT Ingrid Sjöberg, RUN; the chart's screen is kept in
+// `chart`; then back to the main menu, QUIT and `quit_key`.
+void HandoverTerminal::chart_ingrid_and_quit(const std::string& quit_key, Rows& chart) {
+  press("p", 3, kPedigreeMenu);
+  press("s", 3, kNamePrompt);
+  session_->send_text("Ingrid");
+  ASSERT_TRUE(session_->wait_for_row(4, "Ingrid")) << session_->screen_dump();
+  press("Enter", 9, kIngridInWindow);
+  press("Space", 4, "Select Individual to Chart");
+  press("r", 25, kChartEnd);
+  chart = session_->rows();
+  press("Escape", 3, kPedigreeMenu);
+  press("Escape", 3, kMainMenu);
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({quit_key});
+}
+
+TEST_F(HandoverTerminal, MaintenanceAfterAChartStartsKinrolMWithTheDisketteFileOnDisk) {
+  write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_all);
+  start(program_line(kCharts));
+
+  press("o", 3, kOptionsMenu);
+  press("d", 3, kDisketteMenu);
+  press("o", 4, "Start Writing to Diskette-File");
+  press("Escape", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  Rows chart;
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
+  expect_handed_over_to("KINROL-M");
+
+  // The Diskette-File as KINROL-M found it holds the whole chart, line for line as it was
+  // on the screen, the title block's first line at its head.
+  const Rows seen = crlf_lines(file_text(dir_.path() / "seen.rpt"));
+  ASSERT_FALSE(seen.empty()) << "KINROL-M found no Diskette-File lines";
+  EXPECT_EQ(seen[0], std::string(71, '=') + " 02-25-86");
+  ASSERT_LE(seen.size(), 23u) << "the chart is expected on one screen";
+  Rows shown(chart.begin(), chart.begin() + 24);
+  Rows written;
+  for (const std::string& line : seen) written.push_back(as_on_screen(line));
+  written.resize(24);
+  EXPECT_EQ(joined(written), joined(shown));
+}
+
+// A printer pipe is closed, so its job is done, before KINROL-M starts; the SIGPIPE that
+// charts keeps from ending it while the pipe is open is not handed on.
+TEST_F(HandoverTerminal, PipedPrinterIsDoneAndLeavesNoTraceInKinrolM) {
+  write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_all);
+  const fs::path printed = dir_.path() / "printed";
+  start(program_line(kCharts, {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
+  press("o", 3, kOptionsMenu);
+  press("p", 3, "NO  YES");
+  press("y", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  Rows chart;
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
+  expect_handed_over_to("KINROL-M");
+  EXPECT_NE(file_text(printed).find(std::string(71, '=') + " 02-25-86\r\n"), std::string::npos)
+      << "the chart did not reach the printer command";
+}
+
+TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
+  write_file("KINROL-R", started_program_script("KINROL-R"), fs::perms::owner_all);
+  start(program_line(kCharts));
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({"r"});
+  expect_handed_over_to("KINROL-R");
+}
+
+// A program that cannot be started ends the run with the reason, the way a shell says it.
+TEST_F(HandoverTerminal, MaintenanceThatCannotStartEndsWithItsReasonAndStatus) {
+  struct Case {
+    const char* what;
+    bool present;  // a KINROL-M that may not be run, or none at all
+    const char* message;
+    int status;
+  };
+  const Case cases[] = {
+      {"missing", false, "KINROL-M: No such file or directory", 127},
+      {"not executable", true, "KINROL-M: Permission denied", 126},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_.path() / "KINROL-M");
+    if (c.present) write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_read | fs::perms::owner_write);
+    start(program_line(kCharts));
+    press("Escape", 3, kQuitMenu);
+    session_->send_keys({"m"});
+    expect_screen(screen_of({c.message, ended_line(c.status)}));
+    session_.reset();
+  }
+}
+
+// The last cursor shape request (DECSCUSR, "ESC [ n SP q") among the bytes sent to the
+// terminal, -1 when there is none.
+int last_cursor_shape(const std::string& bytes) {
+  int shape = -1;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+    std::size_t i = at + 2;
+    int n = 0;
+    bool digits = false;
+    while (i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i]))) {
+      n = n * 10 + (bytes[i++] - '0');
+      digits = true;
+    }
+    if (bytes.compare(i, 2, " q") == 0) shape = digits ? n : 0;
+  }
+  return shape;
+}
+
+TEST_F(HandoverTerminal, CursorShowsAsABlockOnlyWhileTheLineEditorWaits) {
+  // tmux cannot report the cursor's shape, so the pane's output is recorded to see it asked for.
+  const fs::path output = dir_.path() / "pane-output";
+  start("tmux -S \"${TMUX%%,*}\" pipe-pane -o " + shell_quote("cat > " + shell_quote(output.string())) + "; " +
+        program_line(kCharts));
+  expect_cursor({}, "at the main menu");
+  press("p", 3, kPedigreeMenu);
+  expect_cursor({}, "at the pedigree menu");
+
+  press("s", 3, kNamePrompt);
+  EXPECT_EQ(session_->row(4), "");
+  expect_cursor({4, 1, true}, "when the name is asked for");
+  session_->send_text("Ing");
+  ASSERT_TRUE(session_->wait_for_row(4, "Ing")) << session_->screen_dump();
+  expect_cursor({4, 4, true}, "after typing three letters");
+  session_->send_keys({"Left"});
+  expect_cursor({4, 3, true}, "after Left");
+  session_->send_keys({"BTab"});
+  expect_cursor({4, 1, true}, "after Shift-Tab");
+
+  // 0 and 1 are the blinking block, 2 the steady one; the program has not ended, so this is
+  // its own request, not the shape given back at its end.
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  int shape = last_cursor_shape(file_text(output));
+  while ((shape < 0 || shape > 2) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    shape = last_cursor_shape(file_text(output));
+  }
+  EXPECT_TRUE(shape >= 0 && shape <= 2) << "cursor shape " << shape << " is not a block";
+
+  press("Enter", 9, kIngridInWindow);
+  expect_cursor({}, "while the selection window waits");
+  press("Escape", 3, kPedigreeMenu);
+  expect_cursor({}, "back at the pedigree menu");
+}
+
+}  // namespace
+}  // namespace e2e
