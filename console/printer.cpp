@@ -19,6 +19,7 @@ struct PrinterState {
   std::string destination;
   int width = 80;
   int column = 0;
+  void (*sigpipe_before)(int) = SIG_DFL;
 };
 
 PrinterState& printer() {
@@ -34,7 +35,7 @@ std::FILE* stream() {
   p.destination = target;
   if (target[0] == '|') {
     // A closed pipe must show as a write error, not end the program silently.
-    std::signal(SIGPIPE, SIG_IGN);
+    p.sigpipe_before = std::signal(SIGPIPE, SIG_IGN);
     p.stream = popen(target.c_str() + 1, "w");
     p.piped = true;
   } else {
@@ -83,9 +84,11 @@ void print_line(const std::string& text) {
 void close_printer() {
   PrinterState& p = printer();
   if (p.stream) {
-    if (p.piped)
+    if (p.piped) {
       pclose(p.stream);
-    else
+      // A program started after this one must not inherit the ignored SIGPIPE.
+      std::signal(SIGPIPE, p.sigpipe_before == SIG_ERR ? SIG_DFL : p.sigpipe_before);
+    } else
       std::fclose(p.stream);
   }
   p = PrinterState{};

@@ -25,6 +25,10 @@ termios crash_modes{};
 std::array<char, 512> crash_reset{};
 std::size_t crash_reset_length = 0;
 bool crash_handlers_installed = false;
+// What the end signals did before the program caught them, so a program started in its
+// place (or a shell under nohup) gets them back as they were.
+std::array<struct sigaction, kEndSignals.size()> end_signals_before{};
+bool end_signals_caught = false;
 
 void record_signal(int sig) { received_signal = sig; }
 
@@ -77,17 +81,20 @@ void install_crash_handlers() {
 
 void catch_end_signals() {
   received_signal = 0;
-  for (int sig : kEndSignals) {
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
     struct sigaction action {};
     action.sa_handler = record_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    ::sigaction(sig, &action, nullptr);
+    ::sigaction(kEndSignals[i], &action, end_signals_caught ? nullptr : &end_signals_before[i]);
   }
+  end_signals_caught = true;
 }
 
 void release_end_signals() {
-  for (int sig : kEndSignals) ::signal(sig, SIG_DFL);
+  if (!end_signals_caught) return;
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) ::sigaction(kEndSignals[i], &end_signals_before[i], nullptr);
+  end_signals_caught = false;
 }
 
 int end_signal() { return received_signal; }
