@@ -17,11 +17,6 @@ namespace {
 constexpr int kLoadingRow = 10;
 constexpr int kLoadingColumn = 26;
 
-bool is_printable(char c) {
-  const unsigned char code = static_cast<unsigned char>(c);
-  return code > 32 && code != 127 && code != 255;
-}
-
 void show_loading_line() {
   console::move_cursor(kLoadingRow, kLoadingColumn);
   console::set_colour(settings.text_colour + 16, settings.background_colour);
@@ -45,9 +40,7 @@ std::string table_name(const std::string& name_field) {
   std::string name = name_field;
   // A short last record is padded with code 0, so those count as padding like blanks.
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  for (const char c : name)
-    if (is_printable(c)) return name;
-  return " ";
+  return name.empty() ? " " : name;
 }
 
 void load_person_table() {
@@ -61,7 +54,8 @@ void load_person_table() {
   for (int n = 1; n <= kMaxPersons; ++n) {
     const std::string& record = read_next_person_record();
     // Dense numbering: the first record that is not person n, or lies past the end, ends the data base.
-    if (field_value(record, person_field::number) != n) break;
+    // The field's value itself, not rounded: "2.6" is not person 3.
+    if (console::number_of(field_text(record, person_field::number)) != n) break;
     PersonEntry& entry = person_table[static_cast<std::size_t>(n)];
     entry.father = person_link(record, person_field::father);
     entry.mother = person_link(record, person_field::mother);

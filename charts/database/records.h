@@ -74,7 +74,7 @@ const std::string& person_record();
 // Reads the next person record of file 1; only the loader of the person table uses it.
 const std::string& read_next_person_record();
 // The 20-character place record k; read only for k greater than 0 (otherwise 20 blanks).
-// A number past the end of the place file gives 20 code-0 characters.
+// A number past the end of the place file gives 20 blanks (its code-0 characters).
 std::string read_place(int k);
 // Note pad record k of file 4; read only for k greater than 0 (otherwise 80 blanks, whose
 // next note number reads 0).

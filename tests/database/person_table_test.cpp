@@ -117,6 +117,8 @@ TEST_F(PersonTableTest, TheFirstRecordThatIsNotItsOwnNumberEndsTheDataBase) {
       {"record 1 holds 2", 1, "002", 0},
       {"record 4 is blank", 4, "   ", 3},
       {"record 5 holds a damaged number", 5, "A05", 4},
+      {"record 3 holds 2.6, not 3", 3, "2.6", 2},
+      {"record 4 holds 4 with a blank before it", 4, " 04", 8},
   };
   for (const auto& c : cases) {
     charts::reset_person_table();
@@ -125,8 +127,10 @@ TEST_F(PersonTableTest, TheFirstRecordThatIsNotItsOwnNumberEndsTheDataBase) {
     db.write();
     load();
     EXPECT_EQ(charts::person_count, c.count) << c.what;
-    EXPECT_EQ(charts::person(c.record).name, "") << c.what << ": records after the break are ignored";
-    EXPECT_EQ(charts::person(8).name, "") << c.what;
+    if (c.count < 8) {
+      EXPECT_EQ(charts::person(c.record).name, "") << c.what << ": records after the break are ignored";
+      EXPECT_EQ(charts::person(8).name, "") << c.what;
+    }
   }
 }
 
@@ -203,7 +207,7 @@ TEST_F(PersonTableTest, NamesLoseTheirTrailingPadding) {
       {"code-0 padding", "Anna" + std::string(22, '\0'), "Anna"},
       {"blanks and code 0 mixed", "Anna \0 \0" + std::string(18, ' '), "Anna"},
       {"all code 0", std::string(26, '\0'), " "},
-      {"control characters only", "\x01\x07\x1B\x7F" + std::string(22, ' '), " "},
+      {"control characters only keep their bytes", "\x01\x07\x1B\x7F" + std::string(22, ' '), "\x01\x07\x1B\x7F"},
       {"control characters inside keep their bytes", "An\x07na\x1B" + std::string(20, ' '), "An\x07na\x1B"},
   };
   Database db;
