@@ -45,7 +45,7 @@ int terminal_colour(int cga_colour) {
   return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
 }
 
-Look look_of(std::uint8_t attribute, ColourMode mode) {
+Look look_of(std::uint8_t attribute, ColourMode mode, int screen_background) {
   const int fg = foreground_of(attribute);
   const int bg = background_of(attribute);
   if (fg == bg) {
@@ -66,7 +66,7 @@ Look look_of(std::uint8_t attribute, ColourMode mode) {
       look.bold = (fg & 8) != 0;
       break;
     case ColourMode::monochrome:
-      look.reverse = lightness(bg) > lightness(fg);
+      look.reverse = lightness(bg) > lightness(fg) || (screen_background >= 0 && bg != (screen_background & 7));
       look.bold = !look.reverse && (fg & 8) != 0;
       break;
   }

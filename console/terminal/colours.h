@@ -23,8 +23,10 @@ struct Look {
 
 // The look of a cell with this attribute byte (background x 16 + foreground, 128 blink).
 // With 8 colours a bright foreground is the normal colour in bold. In monochrome a cell whose
-// background is lighter than its foreground is reverse video and a bright foreground is bold.
-Look look_of(std::uint8_t attribute, ColourMode mode);
+// background is lighter than its foreground is reverse video and a bright foreground is bold;
+// given the screen's own background (0-7), a cell on any other background is reverse video
+// too, so that highlighted words stand out from titles that are only bright.
+Look look_of(std::uint8_t attribute, ColourMode mode, int screen_background = -1);
 
 // The look of the blank cells around the 80 x 25 screen in the border colour (0-7).
 Look border_look(int colour, ColourMode mode);

@@ -77,7 +77,10 @@ EscapeTail::Step EscapeTail::feed(int wch_result, wint_t ch) {
       // CSI (ESC [) and SS3 (ESC O) open the sequences terminals send for keys.
       if (ch == '[') state_ = State::csi;
       if (ch == 'O') state_ = State::ss3;
-      return state_ == State::start ? Step::not_part : Step::more;
+      if (state_ != State::start) return Step::more;
+      // Esc with a character in the same breath is an Alt-key, which has no character on the
+      // PC: it is dropped whole, never taken as Esc (leave the menu) followed by a letter.
+      return (ch >= 0x20 && ch <= 0x7E) || ch >= 0xA0 ? Step::complete : Step::not_part;
     case State::csi:
       if (ch >= 0x20 && ch <= 0x3F) return Step::more;  // parameters and intermediates
       return ch >= 0x40 && ch <= 0x7E ? Step::complete : Step::not_part;

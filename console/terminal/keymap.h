@@ -23,7 +23,8 @@ class EscapeTail {
  public:
   enum class Step { more, complete, not_part };
   // `wch_result` and `ch` as for decode_key. not_part: the character belongs to no sequence
-  // (after a lone Esc: Esc was a key of its own).
+  // (after a lone Esc: Esc was a key of its own). A printable character straight after the
+  // Esc completes an Alt-key, dropped whole.
   Step feed(int wch_result, wint_t ch);
   // Whether anything beyond the Esc has been taken in.
   bool started() const { return state_ != State::start; }

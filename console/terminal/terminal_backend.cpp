@@ -158,7 +158,7 @@ void TerminalBackend::paint_cells(const Screen& screen) {
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& cell = screen.cell(row, column);
-      const Look look = look_of(cell.attr, mode_);
+      const Look look = look_of(cell.attr, mode_, screen.border());
       const char32_t glyph = look.blank ? U' ' : cp437::to_unicode(cell.ch);
       put_glyph(row - 1, column - 1, glyph, attributes_of(look), pair_for(look.foreground, look.background));
     }

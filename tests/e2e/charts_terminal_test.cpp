@@ -139,15 +139,18 @@ TEST_F(ChartsInTerminal, ColoursOfTheOptionsFileInCgaOrder) {
   EXPECT_EQ(menu[10], (TmuxSession::Style{7, 4}));    // "DESCENDANTS": grey on blue
 }
 
-TEST_F(ChartsInTerminal, NoColorGivesBoldForBrightAndNoColours) {
+TEST_F(ChartsInTerminal, NoColorGivesBoldForBrightReverseForHighlightsAndNoColours) {
   dir_.copy_files_from(kSample);
   session_ = std::make_unique<TmuxSession>(program_line(kCharts, {"NO_COLOR=1"}), dir_.path());
   ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
   session_->wait_until_settled();
   TmuxSession::Style bold;
   bold.bold = true;
+  TmuxSession::Style reverse;
+  reverse.reverse = true;
+  // The bright title is bold; the highlighted keyword, off the screen's background, reverse.
   EXPECT_EQ(session_->row_styles(1).at(0), bold);
-  EXPECT_EQ(session_->row_styles(3).at(0), bold);
+  EXPECT_EQ(session_->row_styles(3).at(0), reverse);
   EXPECT_EQ(session_->row_styles(3).at(10), TmuxSession::Style{});
 }
 
@@ -193,14 +196,20 @@ TEST_F(ChartsInTerminal, SighupEndsWithStatus129AndTheTerminalRestored) {
 TEST_F(ChartsInTerminal, QuitToMaintenanceStartsKinrolMFoundWhateverItsCase) {
   write_script("kinrol-m", "echo \"maintenance program running\"\nexit 7\n");
   start_at_main_menu();
-  session_->send_keys({"Escape", "m"});
+  // Esc on its own: with a letter in the same breath the terminal sends an Alt-key.
+  session_->send_keys({"Escape"});
+  ASSERT_TRUE(session_->wait_for_row(3, kQuitMenu)) << session_->screen_dump();
+  session_->send_keys({"m"});
   // The status is the started program's own: it ran in the place of charts.
   expect_screen(screen_of({"maintenance program running", ended_line(7)}));
 }
 
 TEST_F(ChartsInTerminal, QuitToReorganisationWithoutTheProgramSaysWhy) {
   start_at_main_menu();
-  session_->send_keys({"Escape", "r"});
+  // Esc on its own: with a letter in the same breath the terminal sends an Alt-key.
+  session_->send_keys({"Escape"});
+  ASSERT_TRUE(session_->wait_for_row(3, kQuitMenu)) << session_->screen_dump();
+  session_->send_keys({"r"});
   expect_screen(screen_of({"KINROL-R: No such file or directory", ended_line(127)}));
 }
 

@@ -40,6 +40,13 @@ TEST(Colours, CgaOrderBecomesAnsiOrder) {
   for (int cga = 0; cga < 16; ++cga) EXPECT_EQ(terminal_colour(cga), ansi[cga]) << "CGA " << cga;
 }
 
+TEST(Colours, MonochromeShowsCellsOffTheScreenBackgroundInReverse) {
+  // Title yellow on blue and highlight white on red, on a blue screen.
+  EXPECT_EQ(shown(look_of(make_attribute(14, 1), ColourMode::monochrome, 1)), shown(mono(true, false)));
+  EXPECT_EQ(shown(look_of(make_attribute(15, 4), ColourMode::monochrome, 1)), shown(mono(false, true)));
+  EXPECT_EQ(shown(look_of(make_attribute(7, 1), ColourMode::monochrome, 1)), shown(mono(false, false)));
+}
+
 TEST(Colours, LookOfAttribute) {
   struct Case {
     int fg, bg;
