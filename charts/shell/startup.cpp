@@ -66,7 +66,7 @@ void start_charts() {
   if (!read_options_file()) {
     // The screen is gone once the terminal is restored, so the reason is said again there.
     console::shutdown_devices();
-    throw console::ProgramEnd{1, "Invalid and/or missing KINROL.OPT file - Unable to continue", ""};
+    throw console::ProgramEnd{1, "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue", ""};
   }
   console::show_cursor(false);
   console::set_colour(settings.text_colour, settings.background_colour);

@@ -96,6 +96,15 @@ TerminalBackend::TerminalBackend() {
     throw ProgramEnd{1, std::string("Kinroll cannot use the terminal type \"") + (term ? term : "") + "\".", ""};
   }
   set_term(terminal_);
+  // A terminal that cannot place the cursor (TERM=dumb) would pile the screen up on one row.
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    const char* term = std::getenv("TERM");
+    throw ProgramEnd{1, std::string("Kinroll cannot use the terminal type \"") + (term ? term : "") +
+                            "\": it cannot place the cursor.", ""};
+  }
   set_escdelay(kEscDelayMs);
   cbreak();  // not raw: Ctrl-C stays SIGINT, the PC's Ctrl-Break
   noecho();

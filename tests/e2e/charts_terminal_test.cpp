@@ -215,7 +215,7 @@ TEST_F(ChartsInTerminal, QuitToReorganisationWithoutTheProgramSaysWhy) {
 
 TEST_F(ChartsInTerminal, MissingOptionsFileIsReportedOnTheRestoredTerminal) {
   start(/*with_sample=*/false);
-  expect_screen(screen_of({"Invalid and/or missing KINROL.OPT file - Unable to continue", ended_line(1)}));
+  expect_screen(screen_of({"ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue", ended_line(1)}));
   EXPECT_TRUE(fs::exists(dir_.path() / "KINROL.OPT")) << "the open leaves an empty options file";
 }
 

@@ -18,7 +18,7 @@ TEST_F(StartupTest, AMissingOptionsFileIsLeftEmptyAndStopsWithTheTwoLineFailure)
   EXPECT_FALSE(start_charts());
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 1);
-  EXPECT_EQ(ended->message, "Invalid and/or missing KINROL.OPT file - Unable to continue");
+  EXPECT_EQ(ended->message, "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue");
   EXPECT_TRUE(std::filesystem::exists("KINROL.OPT"));
   EXPECT_EQ(std::filesystem::file_size("KINROL.OPT"), 0u);
   EXPECT_EQ(screen_row(3), kFailure3);
