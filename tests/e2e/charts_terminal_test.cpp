@@ -30,19 +30,6 @@ const std::string kRule = std::string(80, '=');
 
 using Rows = std::vector<std::string>;
 
-// A screen of `height` rows, the given ones filled in (from row 1), the others blank.
-Rows screen_of(const Rows& first_rows, int height = 25) {
-  Rows rows = first_rows;
-  rows.resize(static_cast<std::size_t>(height));
-  return rows;
-}
-
-std::string joined(const Rows& rows) {
-  std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
-  return text;
-}
-
 std::string horizontal_line(int length) {
   std::string line;
   for (int i = 0; i < length; ++i) line += "─";

@@ -60,18 +60,6 @@ std::string started_program_script(const std::string& name) {
          "exit 5\n";
 }
 
-Rows screen_of(const Rows& first_rows, int height = 25) {
-  Rows rows = first_rows;
-  rows.resize(static_cast<std::size_t>(height));
-  return rows;
-}
-
-std::string joined(const Rows& rows) {
-  std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
-  return text;
-}
-
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -349,4 +349,16 @@ void TmuxSession::wait_until_settled(double quiet_seconds, double timeout_second
   }
 }
 
+std::vector<std::string> screen_of(const std::vector<std::string>& first_rows, int height) {
+  std::vector<std::string> rows = first_rows;
+  rows.resize(static_cast<std::size_t>(height));
+  return rows;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return text;
+}
+
 }  // namespace e2e

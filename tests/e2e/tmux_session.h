@@ -102,4 +102,9 @@ class TmuxSession {
   int height_;
 };
 
+// A screen of `height` rows: the given ones from row 1, the others blank.
+std::vector<std::string> screen_of(const std::vector<std::string>& first_rows, int height = 25);
+// Rows numbered one per line ("1|text"), so a failed comparison shows which row differs.
+std::string joined(const std::vector<std::string>& rows);
+
 }  // namespace e2e
