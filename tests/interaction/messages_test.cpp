@@ -73,15 +73,21 @@ TEST_F(MessagesTest, GenerationsEntriesAreOvertypedAndCheckedForAValueAboveZero)
   for (const Case& c : cases) {
     settings.generations = c.start;
     backend.keys.clear();
+    console::clear_screen();
     keys(c.typed, Enter);
     // A rejected entry shows its message and asks again; Esc there keeps the stored text.
     if (c.rejected) keys(Esc);
-    const bool waiting = run([] { charts::ask_generations(); });
-    EXPECT_TRUE(waiting);
+    bool returned = false;
+    EXPECT_TRUE(run([&] {
+      charts::ask_generations();
+      returned = true;
+    }));
+    EXPECT_EQ(returned, !c.rejected) << c.typed << ": an accepted entry ends the prompt, a rejected one asks again";
     EXPECT_EQ(settings.generations, c.stored) << c.typed;
+    EXPECT_EQ(row25(), std::string(80, ' ')) << c.typed;
     if (c.rejected) {
-      EXPECT_EQ(screen_row(3).substr(0, 29), "Specify Number of Generations") << c.typed;
-      EXPECT_EQ(screen_row(4).substr(0, 2), c.stored) << c.typed;
+      EXPECT_EQ(screen_row(3), padded_to("Specify Number of Generations", 80)) << c.typed;
+      EXPECT_EQ(screen_row(4), padded_to(c.stored, 80)) << c.typed;
     }
   }
 }
