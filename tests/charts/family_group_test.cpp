@@ -37,41 +37,43 @@ const std::string kHusbandRule = "   " + std::string(10, '-') + "Husband" + std:
 const std::string kChildrenRule = "   " + std::string(10, '-') + "Children" + std::string(57, '-');
 const std::string kChildRule = "   " + std::string(8, '-') + "+" + std::string(66, '-');
 
+// The sheet of John Smith (3) and Mary Brown (4) after its title block.
+const std::vector<std::string> kSmithSheet = {
+    kHusbandRule,
+    "     Name: | John Smith" + std::string(22, ' ') + "| Mary Brown",
+    "        b. | 04JUL1776 Boston                | 02FEB1780 Salem",
+    "        d. | 01JAN1840 Salem                 |",
+    "        m. | 12MAY1800 Lynn                  |",
+    "   Father: | Adam Smith" + std::string(22, ' ') + "|",
+    "   Mother: | Eve Smith" + std::string(23, ' ') + "|",
+    "",
+    kChildrenRule,
+    "   1. F n. | Ann Smith" + std::string(23, ' ') + "b. 01MAR1801 Boston",
+    "           |" + std::string(33, ' ') + "d.",
+    "           | m. Tom Jones" + std::string(23, ' ') + "05JUN1820 Salem",
+    "           | m. Sam Green" + std::string(23, ' ') + "07JUL1830",
+    kChildRule,
+    "   2. M n. | Paul Smith" + std::string(22, ' ') + "b. 09SEP1805",
+    "           |" + std::string(33, ' ') + "d.",
+    "           | m.",
+    kChildRule,
+};
+
+std::vector<std::string> titled(const std::string& name, const std::vector<std::string>& body) {
+  const std::string title = "FAMILY GROUP SHEET for " + name;
+  std::vector<std::string> lines = {std::string(71, '=') + " 02-25-86", std::string((81 - title.size()) / 2, ' ') + title,
+                                    std::string(80, '='), ""};
+  lines.insert(lines.end(), body.begin(), body.end());
+  return lines;
+}
+
 TEST_F(FamilyGroupTest, ACoupleWithTwoChildrenOneOfThemMarriedTwice) {
-  const std::vector<std::string> expected = {
-      std::string(71, '=') + " 02-25-86",
-      std::string(24, ' ') + "FAMILY GROUP SHEET for John Smith",
-      std::string(80, '='),
-      "",
-      kHusbandRule,
-      "     Name: | John Smith" + std::string(22, ' ') + "| Mary Brown",
-      "        b. | 04JUL1776 Boston                | 02FEB1780 Salem",
-      "        d. | 01JAN1840 Salem                 |",
-      "        m. | 12MAY1800 Lynn                  |",
-      "   Father: | Adam Smith" + std::string(22, ' ') + "|",
-      "   Mother: | Eve Smith" + std::string(23, ' ') + "|",
-      "",
-      kChildrenRule,
-      "   1. F n. | Ann Smith" + std::string(23, ' ') + "b. 01MAR1801 Boston",
-      "           |" + std::string(33, ' ') + "d.",
-      "           | m. Tom Jones" + std::string(23, ' ') + "05JUN1820 Salem",
-      "           | m. Sam Green" + std::string(23, ' ') + "07JUL1830",
-      kChildRule,
-      "   2. M n. | Paul Smith" + std::string(22, ' ') + "b. 09SEP1805",
-      "           |" + std::string(33, ' ') + "d.",
-      "           | m.",
-      kChildRule,
-  };
-  EXPECT_EQ(report_of(run_family_group_sheet, 3), expected);
+  EXPECT_EQ(report_of(run_family_group_sheet, 3), titled("John Smith", kSmithSheet));
 }
 
 TEST_F(FamilyGroupTest, ASelectedWomanStandsInTheWifesColumn) {
-  const std::vector<std::string> lines = report_of(run_family_group_sheet, 4);
-  ASSERT_GE(lines.size(), 9u);
-  EXPECT_EQ(lines[1], std::string(24, ' ') + "FAMILY GROUP SHEET for Mary Brown");
-  EXPECT_EQ(lines[5], "     Name: | John Smith" + std::string(22, ' ') + "| Mary Brown");
-  EXPECT_EQ(lines[8], "        m. | 12MAY1800 Lynn                  |");
-  EXPECT_EQ(lines.size(), 22u);
+  // The same sheet as for her husband, under her own name.
+  EXPECT_EQ(report_of(run_family_group_sheet, 4), titled("Mary Brown", kSmithSheet));
 }
 
 TEST_F(FamilyGroupTest, NoSpouseLeavesTheOtherColumnEmptyAndTakesChildrenWithNoOtherParent) {
@@ -96,20 +98,30 @@ TEST_F(FamilyGroupTest, NoSpouseLeavesTheOtherColumnEmptyAndTakesChildrenWithNoO
 }
 
 TEST_F(FamilyGroupTest, ACoupleWithoutChildrenEndsWithTheChildrenRule) {
-  const std::vector<std::string> lines = report_of(run_family_group_sheet, 7);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), kChildrenRule);
+  const std::vector<std::string> body = {
+      kHusbandRule,
+      "     Name: | Tom Jones" + std::string(23, ' ') + "|",
+      "        b. |" + std::string(33, ' ') + "|",
+      "        d. |" + std::string(33, ' ') + "|",
+      "        m. |" + std::string(33, ' ') + "|",
+      "   Father: |" + std::string(33, ' ') + "|",
+      "   Mother: |" + std::string(33, ' ') + "|",
+      "",
+      kChildrenRule,
+  };
+  EXPECT_EQ(report_of(run_family_group_sheet, 7), titled("Tom Jones", body));
 }
 
 TEST_F(FamilyGroupTest, ThePrinterGetsEightyColumnsOfEachLineWithTheirBlanks) {
   printer_on();
   report_of(run_family_group_sheet, 3);
-  const std::vector<std::string> printed = printed_lines();
-  std::vector<std::string> name_rows;
-  for (const auto& line : printed)
-    if (line.rfind("     Name: |", 0) == 0) name_rows.push_back(line);
-  ASSERT_EQ(name_rows.size(), 1u);
-  EXPECT_EQ(name_rows[0], row80("     Name: | John Smith" + std::string(22, ' ') + "| Mary Brown"));
+  // A page step and groups 1 and 2 before the title block, group 5 at the chart's end; every
+  // sheet line is 92 characters long, of which the printer gets 80, blanks and all.
+  std::vector<std::string> expected = {"", "\x1b\x40\x12" + std::string(71, '=') + " 02-25-86",
+                                       std::string(24, ' ') + "FAMILY GROUP SHEET for John Smith", std::string(80, '='), ""};
+  for (const auto& line : kSmithSheet) expected.push_back(line.empty() ? line : row80(line));
+  expected.push_back("\x0c");
+  EXPECT_EQ(printed_lines(), expected);
 }
 
 class ManyChildrenTest : public ChartReportTest {};
@@ -124,13 +136,16 @@ TEST_F(ManyChildrenTest, TwoAndThreeDigitChildNumbersEndInColumnFour) {
   for (int i = 1; i <= 100; ++i) db.person("Child " + std::to_string(i)).parents(1, 2);
   db.write();
   const std::vector<std::string> lines = report_of(charts::run_family_group_sheet, 1);
-  std::vector<std::string> first_rows;
+  std::vector<std::string> first_rows, expected;
   for (const auto& line : lines)
-    if (line.size() > 12 && line.substr(8, 3) == "n. ") first_rows.push_back(line.substr(0, 22));
-  ASSERT_EQ(first_rows.size(), 100u);
-  EXPECT_EQ(first_rows[8], "   9. M n. | Child 9  ");
-  EXPECT_EQ(first_rows[9], "  10. M n. | Child 10 ");
-  EXPECT_EQ(first_rows[99], " 100. M n. | Child 100");
+    if (line.size() > 12 && line.substr(8, 3) == "n. ") first_rows.push_back(line);
+  for (int i = 1; i <= 100; ++i) {
+    const std::string number = std::to_string(i);
+    std::string row = std::string(4 - number.size(), ' ') + number + ". M n. | Child " + number;
+    row.resize(45, ' ');
+    expected.push_back(row + "b.");
+  }
+  EXPECT_EQ(first_rows, expected);
 }
 
 }  // namespace

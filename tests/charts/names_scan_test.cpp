@@ -4,6 +4,7 @@
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
 #include "tests/support/chart_report_support.h"
+#include "tests/support/frame_support.h"
 
 namespace {
 
@@ -55,12 +56,19 @@ TEST_F(NamesScanTest, TheTextIsMatchedWithItsCapitalsAndNoMatchGivesTheTitleAndT
 }
 
 TEST_F(NamesScanTest, TheScanEndsWithThePauseAndAClearScreenWithoutANotePad) {
+  printer_on();
   settings.print_notes = true;
   settings.name_text = "Bob";
-  keys(Esc);
-  ASSERT_TRUE(run(charts::run_names_scan));
-  EXPECT_EQ(screen_row(1), std::string(80, ' '));
-  EXPECT_EQ(screen_row(25), std::string(80, ' '));
+  const std::vector<std::string> expected = listed({"Bob Jones"}, "Bob");
+  EXPECT_EQ(report_of(charts::run_names_scan, 0), expected);
+  // The printer gets the title block's page step and groups 1 and 2, but no chart end: the
+  // SCAN menu gives that after the scan.
+  std::string printed = "\r\n\x1b\x40\x12";
+  for (const auto& line : expected) printed += line + "\r\n";
+  EXPECT_EQ(printer_bytes(), printed);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
+  EXPECT_EQ(cell(1, 1).attr, attr(kText, kBackground));
+  EXPECT_EQ(console::screen().border(), kBackground);
 }
 
 class NamesScanFirstRunTest : public ChartReportTest {};
@@ -75,7 +83,7 @@ TEST_F(NamesScanFirstRunTest, TheFirstRunOnlyLoadsTheTableAndAsksForSelect) {
   settings.name_text = "John";
   EXPECT_EQ(report_of(charts::run_names_scan, 0, false), std::vector<std::string>{});
   EXPECT_EQ(charts::person_count, 1);
-  EXPECT_EQ(screen_row(25).substr(0, 56), "Use SELECT option before RUN ... Press [Esc] to continue");
+  EXPECT_EQ(screen_row(25), "Use SELECT option before RUN ... Press [Esc] to continue" + std::string(24, ' '));
   EXPECT_EQ(report_of(charts::run_names_scan, 0), listed({"John Smith"}, "John"));
 }
 

@@ -172,13 +172,11 @@ TEST_P(RelationStatement, BodyOfTheReport) {
   keys(Esc);
   ASSERT_TRUE(run_chart());
 
-  const std::vector<std::string> lines = report();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[1], heading(charts::person(c.first).name)[1]);
-  std::vector<std::string> expected{c.line1, c.line2};
+  std::vector<std::string> expected = heading(charts::person(c.first).name);
+  expected.insert(expected.end(), {c.line1, c.line2});
   // A statement is followed by a line of one blank; the not-related lines are not.
   if (c.line2 != kNotRelated) expected.push_back(" ");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
+  EXPECT_EQ(report(), expected);
   // The chart end: the Esc pause, then a cleared screen.
   EXPECT_EQ(screen_row(1), row80(""));
   EXPECT_EQ(screen_row(25), row80(""));

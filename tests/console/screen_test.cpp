@@ -40,7 +40,7 @@ TEST(ScreenTest, PassingColumn80OnRow25ScrollsAboveAndLeavesTheCursorOnRow24) {
   s.write("gone");
   s.move_cursor(25, 75);
   s.write("123456");
-  EXPECT_EQ(s.row_text(25).substr(74), "123456");
+  EXPECT_EQ(s.row_text(25), std::string(74, ' ') + "123456");
   EXPECT_EQ(s.row_text(1), std::string(80, ' '));
   EXPECT_EQ(s.cursor_row(), 24);
   EXPECT_EQ(s.cursor_column(), 1);
@@ -50,15 +50,15 @@ TEST(ScreenTest, PutTextRunsThroughTheCellsWithoutMovingTheCursorOrScrolling) {
   Screen s;
   s.move_cursor(3, 7);
   s.put_text(1, 78, "abcde", 0, 7);
-  EXPECT_EQ(s.row_text(1).substr(77), "abc");
-  EXPECT_EQ(s.row_text(2).substr(0, 3), "de ");
+  EXPECT_EQ(s.row_text(1), std::string(77, ' ') + "abc");
+  EXPECT_EQ(s.row_text(2), "de" + std::string(78, ' '));
   EXPECT_EQ(s.cell(1, 78).attr, 0x70);
   EXPECT_EQ(s.cursor_row(), 3);
   EXPECT_EQ(s.cursor_column(), 7);
   // Past row 25, column 80 nothing is stored and nothing scrolls.
   s.put_text(25, 79, std::string(1, '\x01') + "\x02zzz", 7, 0);
-  EXPECT_EQ(s.row_text(25).substr(78), "\x01\x02");
-  EXPECT_EQ(s.row_text(1).substr(77), "abc");
+  EXPECT_EQ(s.row_text(25), std::string(78, ' ') + "\x01\x02");
+  EXPECT_EQ(s.row_text(1), std::string(77, ' ') + "abc");
 }
 
 TEST(ScreenTest, AttributesCarryBackgroundForegroundAndBlink) {

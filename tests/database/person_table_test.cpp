@@ -144,8 +144,7 @@ TEST_F(PersonTableTest, AFileOfMValidRecordsGivesMPersons) {
 TEST_F(PersonTableTest, AtMost999PersonsAreLoadedAndRecord1000IsNeverRead) {
   Database db = line_of(999);
   // A number field cannot hold 1000 (the harness writes "000"), so record 1000 cannot be a
-  // person; show instead that
-  // the loader's last read was record 999.
+  // person; show instead that the loader's last read was record 999.
   db.person("Record Thousand");
   db.write();
 

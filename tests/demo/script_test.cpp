@@ -102,6 +102,7 @@ TEST_F(ShippedScriptTest, HasTheCompositionOfTheDemonstration) {
 // command stays on rows 1-24 and columns 1-80, every block ends with ".ORGEND" before
 // row 25, and no explanation is cut at its box's edge.
 TEST_F(ShippedScriptTest, EveryCommandStaysOnTheScreenAndNoLineIsCut) {
+  ASSERT_FALSE(script_.empty()) << "nothing to walk";
   for (const std::string& line : script_) EXPECT_LE(line.size(), 80u) << line;
   auto inside = [](int r1, int c1, int r2, int c2) { return 1 <= r1 && r1 <= r2 && r2 <= 24 && 1 <= c1 && c1 <= c2 && c2 <= 80; };
   std::size_t i = 0;

@@ -35,11 +35,11 @@ TEST_F(LineEditorTest, EnterFirstReturnsTheStartValuePaddedOrCutToTheWidth) {
 }
 
 TEST_F(LineEditorTest, TheQuestionAndAnswerLeaveColumn80Alone) {
-  console::put_text(3, 80, "#", 7, 0);
-  console::put_text(4, 80, "#", 7, 0);
+  console::put_text(3, 1, std::string(79, 'x') + "#", 7, 0);
+  console::put_text(4, 1, std::string(79, 'x') + "#", 7, 0);
   keys(Enter);
   edit(std::string(100, 'v'), 26);
-  EXPECT_EQ(screen_row(3).back(), '#');
+  EXPECT_EQ(screen_row(3), "Specify Name of Individual" + std::string(53, ' ') + "#");
   EXPECT_EQ(screen_row(4), std::string(79, 'v') + "#");
 }
 

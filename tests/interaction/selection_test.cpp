@@ -37,6 +37,12 @@ const std::string kBottomShown = cp("───") + " ------BOTTOM OF DATA------"
 const std::string kLegendRow = std::string(9, ' ') + "[\x18] - Up    [\x19] - Down    [Space Bar] - Select    [Esc] - Quit" +
                                std::string(9, ' ');
 
+// Row 9 of the window as it shows a person (or, with empty values, a marker).
+std::string person_row(const std::string& name, const std::string& sex, const std::string& born, const std::string& died) {
+  return cp("│") + "   Name: " + fill(name, 26) + "     Sex: " + sex + std::string(8, ' ') + "b." + fill(born, 9) + " d." +
+         fill(died, 9) + " " + cp("│");
+}
+
 // One labelled row of the window (10-12) with the name shown in it.
 std::string family_row(const std::string& label, const std::string& name) {
   return cp("│") + " " + label + " " + fill(name, 26) + std::string(43, ' ') + cp("│");
@@ -166,10 +172,10 @@ TEST_F(SelectionTest, OtherKeysDoNotMoveTheWindow) {
   write_family();
   keys("Karl", Enter, Left, Right, Enter, Tab, "x", F1, Down);
   EXPECT_TRUE(select());
-  const std::vector<std::string> seen = shown();
-  ASSERT_EQ(seen.size(), 8u);
-  EXPECT_EQ(seen[6], "002 Karl Lind");
-  EXPECT_EQ(seen[7], kBottomShown);
+  // Seven keys, each read while Karl is shown; only the Down moves on, to the bottom marker.
+  std::vector<std::string> expected(7, "002 Karl Lind");
+  expected.push_back(kBottomShown);
+  EXPECT_EQ(shown(), expected);
 }
 
 TEST_F(SelectionTest, SpaceSelectsThePersonShownAndKeepsTheFullNameForTheNextPrompt) {
@@ -201,7 +207,8 @@ TEST_F(SelectionTest, SpaceOnAnEndMarkerSelectsNobodyAndLeavesTheWindow) {
     EXPECT_EQ(settings.selected_person, 0);
     EXPECT_EQ(settings.name_text, "Anna");
     EXPECT_EQ(screen_row(8), cp("┌") + rule(78) + cp("┐"));
-    EXPECT_EQ(trimmed(screen_row(9).substr(10, 26)), marker.size() == 2 ? "-------TOP OF DATA--------" : "------BOTTOM OF DATA------");
+    EXPECT_EQ(screen_row(9), person_row(marker.size() == 2 ? "-------TOP OF DATA--------" : "------BOTTOM OF DATA------",
+                                        " ", "", ""));
     EXPECT_EQ(screen_row(25), kBlankRow);
   }
 }
@@ -303,8 +310,8 @@ TEST_F(SelectionTest, ASexCodeOtherThanOneOrTwoLeavesTheLetterShownBefore) {
   keys("Lind", Enter, Down, Down, Down);
   EXPECT_TRUE(select());
   ASSERT_EQ(shown(), (std::vector<std::string>{"001 Anna Lind", "002 Karl Lind", "003 Eva Lind", "005 Olof Lind"}));
-  EXPECT_EQ(recorder.waits[recorder.waits.size() - 3].row_text(9).substr(41, 8), "Sex: M  ");
-  EXPECT_EQ(screen_row(9).substr(41, 8), "Sex: F  ");
+  EXPECT_EQ(recorder.waits[recorder.waits.size() - 3].row_text(9), person_row("Karl Lind", "M", "01JAN1770", ""));
+  EXPECT_EQ(screen_row(9), person_row("Olof Lind", "F", "", ""));
 }
 
 TEST_F(SelectionTest, AnEndMarkerBlanksTheLetterForAPersonWithoutSexCode) {
@@ -312,7 +319,7 @@ TEST_F(SelectionTest, AnEndMarkerBlanksTheLetterForAPersonWithoutSexCode) {
   keys("l", Enter, Up, Up, Up);
   EXPECT_TRUE(select());
   EXPECT_EQ(shown(), (std::vector<std::string>{"002 Karl Lind", kTopShown, kBottomShown, "005 Olof Lind"}));
-  EXPECT_EQ(screen_row(9).substr(41, 8), "Sex:    ");
+  EXPECT_EQ(screen_row(9), person_row("Olof Lind", " ", "", ""));
 }
 
 TEST_F(SelectionTest, WithNineHundredNinetyNinePersonsThereIsNoPersonOneThousand) {
@@ -347,7 +354,7 @@ TEST_F(SelectionTest, AnEmptyDataBaseGivesItsMessageAndAsksNothing) {
   EXPECT_TRUE(select());
   ASSERT_EQ(recorder.waits.size(), 1u);
   EXPECT_EQ(recorder.waits[0].row_text(25), fill("Data Base empty, use MAINTENANCE to create ... Press [Esc] to continue", 80));
-  EXPECT_NE(screen_row(3).substr(0, 26), "Specify Name of Individual");
+  EXPECT_EQ(screen_row(3), kBlankRow) << "no name is asked for";
   EXPECT_EQ(settings.name_text, "Anna");
   EXPECT_EQ(settings.selected_person, 0);
 }

@@ -74,7 +74,7 @@ TEST_F(DisketteTest, AWideChartIsPrintedAgainForItsFurtherColumnsWhileNarrowOnes
   expected += kCrLf;
   EXPECT_EQ(printer_bytes(), expected);
   EXPECT_EQ(console::current_printer_width(), 255);
-  EXPECT_EQ(screen_row(4).substr(0, 3), "132");
+  EXPECT_EQ(screen_row(4), "132" + std::string(77, ' '));
   EXPECT_EQ(screen_row(10), std::string(80, ' '));
 }
 
@@ -115,17 +115,21 @@ TEST_F(DisketteTest, AnEmptyOrMissingFileSendsTheCodesAndOnePageStepOnly) {
 }
 
 TEST_F(DisketteTest, WidthAnswersAreTakenAsNumbersWithinOneTo240) {
+  // Row 4 shows the width taken written over the answer typed.
   struct Case {
     std::string typed;
     int width;
     std::string text;
-  } cases[] = {{"132", 132, "132"}, {"abc", 80, "80"}, {"0  ", 80, "80"}, {"-5 ", 80, "80"},
-               {"999", 240, "240"}, {" 6 ", 6, "6"},   {"2.5", 3, "3"}};
+    std::string row4;
+  } cases[] = {{"132", 132, "132", "132"}, {"abc", 80, "80", "80c"}, {"0  ", 80, "80", "80 "},
+               {"-5 ", 80, "80", "80 "},   {"999", 240, "240", "240"}, {" 6 ", 6, "6", "66 "},
+               {"2.5", 3, "3", "3.5"}};
   for (const Case& c : cases) {
     backend.keys.clear();
     print_at(c.typed);
     EXPECT_EQ(settings.strip_width, c.width) << c.typed;
     EXPECT_EQ(settings.strip_width_text, c.text) << c.typed;
+    EXPECT_EQ(screen_row(4), c.row4 + std::string(77, ' ')) << c.typed;
   }
 }
 
@@ -134,15 +138,32 @@ TEST_F(DisketteTest, EscAtTheWidthQuestionPrintsAtTheLastWidth) {
   keys(Esc);
   ASSERT_TRUE(run([] { charts::print_diskette_file(); }));
   EXPECT_EQ(settings.strip_width, 80);
-  EXPECT_EQ(screen_row(4).substr(0, 3), "80 ");
+  EXPECT_EQ(screen_row(4), "80" + std::string(78, ' '));
   // The 100-column line needs a second strip at width 80: columns 79-100.
-  EXPECT_NE(printer_bytes().find(printed(std::string(22, 'w'))), std::string::npos);
+  const std::string rule80(80, '=');
+  EXPECT_EQ(printer_bytes(), kGroups12 + kCrLf + printed(kFirstRule) + printed("T") + printed(rule80) +
+                                 printed(std::string(80, 'w')) + kGroup5 +                     //
+                                 kCrLf + printed("86" + std::string(78, '=')) + printed("") + printed(rule80) +
+                                 printed(std::string(22, 'w')) + kGroup5);
 }
 
 TEST_F(DisketteTest, WidthsOneAndTwoPrintASinglePass) {
-  write_report({chart("T", {"abcdef"})});
-  print_at("1  ");
-  EXPECT_EQ(file_lines("LPT1.PRN").size(), 6u);  // page step, four lines, group 5 with nothing after
+  struct Case {
+    std::string typed;
+    std::string printed;
+  } cases[] = {
+      {"1  ", kGroups12 + kCrLf + printed("=") + printed("T") + printed("=") + printed("a") + kGroup5},
+      {"2  ", kGroups12 + kCrLf + printed("==") + printed("T") + printed("==") + printed("ab") + kGroup5},
+  };
+  for (const Case& c : cases) {
+    console::shutdown_devices();
+    std::filesystem::remove("LPT1.PRN");
+    backend.keys.clear();
+    settings.blank_line_next = true;
+    write_report({chart("T", {"abcdef"})});
+    print_at(c.typed);
+    EXPECT_EQ(printer_bytes(), c.printed) << "width " << c.typed;
+  }
 }
 
 TEST_F(DisketteTest, LinesBeforeTheFirstTitleBlockPrintInTheFirstPassOnly) {
@@ -156,9 +177,15 @@ TEST_F(DisketteTest, MoreThanThirtyChartsAreAllPrinted) {
   for (int i = 1; i <= 35; ++i) many.push_back(chart("T" + std::to_string(i), {i == 35 ? digits(100) : "x"}));
   write_report(many);
   print_at("80");
-  const std::string bytes = printer_bytes();
-  EXPECT_NE(bytes.find(printed("T35")), std::string::npos);
-  EXPECT_NE(bytes.find(printed(digits(100).substr(78))), std::string::npos);
+  // The first pass prints all 35 charts, the second the wide 35th alone.
+  std::string expected = kGroups12;
+  for (int i = 1; i <= 35; ++i)
+    expected += (i == 1 ? kCrLf : kGroup5 + kCrLf) + printed(kFirstRule) + printed("T" + std::to_string(i)) +
+                printed(kClosingRule) + printed(i == 35 ? digits(100).substr(0, 80) : "x");
+  expected += kGroup5;
+  expected += kCrLf + kGroup5 + printed("86" + std::string(78, '=')) + printed("") + printed(kClosingRule) +
+              printed(digits(100).substr(78)) + kCrLf;
+  EXPECT_EQ(printer_bytes(), expected);
 }
 
 TEST_F(DisketteTest, FilesWithLfLineEndsAndNoLastLineEndPrintTheSame) {
@@ -180,7 +207,8 @@ TEST_F(DisketteMenuTest, OpenTwiceOpensOnceAndCloseWhileClosedDoesNothing) {
   EXPECT_TRUE(start_charts());
   EXPECT_TRUE(settings.diskette_file_open);
   EXPECT_TRUE(std::filesystem::exists("KINROL.RPT"));
-  // The chosen keyword shows highlighted while its command works.
+  // The menu reopens on OPEN, the keyword chosen last.
+  EXPECT_EQ(screen_row(3), "OPEN  CLOSE  PRINT  ERASE  " + std::string(53, ' '));
   EXPECT_EQ(cell(3, 1).attr, attr(kHighlight, kHighlightBackground));
   charts::write_report_line("one");
   EXPECT_EQ(file_lines("KINROL.RPT"), std::vector<std::string>{"one"});
@@ -204,11 +232,11 @@ TEST_F(DisketteMenuTest, PrintWhileOpenPrintsWhatWasWrittenAndLaterChartsAreAppe
   for (const auto& line : chart("T1", {"a"})) charts::write_report_line(line);
   keys("p", Enter);
   EXPECT_TRUE(run([] { charts::diskette_file_menu(); }));
-  EXPECT_NE(printer_bytes().find(printed("T1") + printed(kClosingRule) + printed("a")), std::string::npos);
+  EXPECT_EQ(printer_bytes(),
+            kGroups12 + kCrLf + printed(kFirstRule) + printed("T1") + printed(kClosingRule) + printed("a") + kGroup5);
   EXPECT_TRUE(settings.diskette_file_open);
   charts::write_report_line("after");
-  EXPECT_EQ(file_lines("KINROL.RPT").back(), "after");
-  EXPECT_EQ(file_lines("KINROL.RPT").size(), 5u);
+  EXPECT_EQ(file_lines("KINROL.RPT"), chart("T1", {"a", "after"}));
 }
 
 TEST_F(DisketteMenuTest, CloseStopsWritingButKeepsTheFile) {

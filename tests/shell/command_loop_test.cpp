@@ -38,12 +38,6 @@ const std::string kFamilyRow = menu_row({"SELECT", "RUN", "NOTES"});
 const std::string kNoYesRow = menu_row({"NO", "YES"});
 const std::string kBlankRow(80, ' ');
 
-bool shows(const console::Screen& s, const std::string& text) {
-  for (int r = 1; r <= 25; ++r)
-    if (s.row_text(r).find(text) != std::string::npos) return true;
-  return false;
-}
-
 class CommandLoopTest : public KinrollTest {
  protected:
   void SetUp() override {
@@ -145,8 +139,8 @@ TEST_F(CommandLoopTest, APersonSelectedInPedigreeIsTheSelectionInEveryChartMenu)
   keys("p", "s", "Eva", Enter, Space, Esc, "f", "r");
   EXPECT_TRUE(start_charts());
   EXPECT_EQ(settings.selected_person, 3);
-  EXPECT_NE(screen_row(25), fill("Use SELECT option before RUN ... Press [Esc] to continue"));
-  EXPECT_TRUE(shows(console::screen(), "Eva Lind"));
+  EXPECT_EQ(screen_row(2), fill(std::string(25, ' ') + "FAMILY GROUP SHEET for Eva Lind"));
+  EXPECT_EQ(screen_row(25), fill("Press [Esc] to continue"));
 }
 
 TEST_F(CommandLoopTest, ScanSelectAndScanRunLeaveNobodySelected) {

@@ -61,8 +61,7 @@ TEST_F(MenuTest, OnlyTheKeywordIsHighlightedAndRowFourHoldsSixtyColumns) {
   keys(Right);
   EXPECT_EQ(choose(charts::kMainMenu), -1);
   EXPECT_EQ(screen_row(3), "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT  " + std::string(6, ' '));
-  EXPECT_EQ(row4(), "Indented Free-Form Descendants Chart" + std::string(24, ' '));
-  EXPECT_EQ(screen_row(4).substr(60, 4), "keep");
+  EXPECT_EQ(screen_row(4), "Indented Free-Form Descendants Chart" + std::string(24, ' ') + "keep" + std::string(16, ' '));
   EXPECT_EQ(cell(3, 1).attr, attr(kText, kBackground));
   for (int c = 11; c <= 21; ++c) EXPECT_EQ(cell(3, c).attr, attr(kHighlight, kHighlightBackground)) << c;
   EXPECT_EQ(cell(3, 22).attr, attr(kText, kBackground));
@@ -108,9 +107,9 @@ TEST_F(MenuTest, EscReturnsZeroAndTheMenuReopensOnItsOwnLastChoice) {
   keys(Right, Right, Esc);
   EXPECT_EQ(choose(charts::kPedigreeMenu), 0);
   EXPECT_EQ(choose(charts::kPedigreeMenu), -1);
-  EXPECT_EQ(screen_row(4).substr(0, 27), "Set Print Birth/Death Dates");
+  EXPECT_EQ(row4(), "Set Print Birth/Death Dates" + std::string(33, ' '));
   EXPECT_EQ(choose(charts::kDescendantsMenu), -1);
-  EXPECT_EQ(screen_row(4).substr(0, 26), "Select Individual to Chart");
+  EXPECT_EQ(row4(), "Select Individual to Chart" + std::string(34, ' '));
   EXPECT_EQ(choose(charts::kWaitingMenu), -1);
   EXPECT_EQ(screen_row(3), "YES  NO  " + std::string(71, ' '));
   EXPECT_EQ(cell(3, 1).attr, attr(kHighlight, kHighlightBackground));

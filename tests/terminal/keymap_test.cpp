@@ -5,6 +5,10 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace console::terminal {
 namespace {
 
@@ -111,9 +115,23 @@ TEST(EscapeTail, UnknownSequencesAreTakenWholeAndOtherCharactersLeft) {
 }
 
 TEST(AlternateSequences, EachStandsForAKeyThatDecodes) {
+  std::map<std::string, int> key_of;
   for (const KeySequence& s : alternate_sequences()) {
+    key_of[s.bytes] = s.curses_key;
     EXPECT_EQ(s.bytes[0], '\033') << s.bytes + 1;
+    // Read after its Esc, the sequence is one whole key: nothing left over, nothing cut short.
+    const std::string tail = s.bytes + 1;
+    EXPECT_EQ(steps_of(tail), std::string(tail.size() - 1, 'm') + "c") << tail;
     EXPECT_TRUE(decode_key(KEY_CODE_YES, static_cast<wint_t>(s.curses_key)).has_value()) << s.bytes + 1;
+  }
+  // The keys the menus, the line editor and the selection window need, in both spellings.
+  const std::pair<const char*, int> needed[] = {
+      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT}, {"\033OA", KEY_UP},
+      {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033[Z", KEY_BTAB},
+  };
+  for (const auto& [bytes, key] : needed) {
+    const auto found = key_of.find(bytes);
+    EXPECT_EQ(found == key_of.end() ? -1 : found->second, key) << bytes + 1;
   }
 }
 
