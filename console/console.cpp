@@ -166,6 +166,7 @@ std::string number_text(long value) {
 
 void reset_console() {
   shutdown_devices();
+  take_printer_notice();
   screen() = Screen();
   tone_end = 0.0;
 }

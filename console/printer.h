@@ -8,9 +8,11 @@ namespace console {
 // Closes the printer stream; a piped command then gets its end of input and prints the job.
 void close_printer();
 
-}  // namespace console
-
-namespace console {
 // The line width last set with printer_width (80 at start).
 int current_printer_width();
+
+// What went wrong with a printer command that has ended (it failed, or said so on its error
+// output), for the restored terminal; empty when nothing did. Taking it clears it.
+std::string take_printer_notice();
+
 }  // namespace console

@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/printer.h"
 #include "console/terminal/program_start.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_backend.h"
@@ -53,6 +54,11 @@ int run(const std::function<void()>& body) {
 
   if (!end.message.empty()) std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message).c_str());
   if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());
+  // A printer command that failed may have lost the printout: an end that looked fine is not.
+  if (const std::string printer = take_printer_notice(); !printer.empty()) {
+    std::fprintf(stderr, "%s\n", printer.c_str());
+    if (end.status == 0) end.status = 1;
+  }
   std::fflush(nullptr);
   if (!end.program.empty()) return start_program(end.program);
   return end.status;

@@ -181,7 +181,12 @@ void TerminalBackend::paint_cells(const Screen& screen) {
   }
   if (screen.cursor_visible()) {
     move(screen.cursor_row() - 1, screen.cursor_column() - 1);
-    curs_set(visible_cursor_);
+    // Where the "very visible" sequence does not undo "invisible" (tmux, screen), the plain
+    // "visible" one is sent between, so the cursor shows whatever the terminal type.
+    if (curs_set(visible_cursor_) == 0 && visible_cursor_ == 2) {
+      curs_set(1);
+      curs_set(2);
+    }
   } else {
     curs_set(0);
   }

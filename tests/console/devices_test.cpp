@@ -83,6 +83,23 @@ TEST_F(DevicesTest, PrinterSettingSendsTheBytesToAFileOrACommand) {
   ::unsetenv("KINROLL_PRINTER");
 }
 
+TEST_F(DevicesTest, APrinterCommandThatFailsIsToldAfterTheEndNotOverTheScreen) {
+  ::setenv("KINROLL_PRINTER", "|echo out of paper >&2; cat > /dev/null; exit 3", 1);
+  console::print_line("a chart line");
+  console::shutdown_devices();
+  EXPECT_EQ(console::take_printer_notice(),
+            "Printer (|echo out of paper >&2; cat > /dev/null; exit 3): the printer command ended with status 3: "
+            "out of paper");
+  EXPECT_EQ(console::take_printer_notice(), "");
+
+  ::setenv("KINROLL_PRINTER", ("|cat > '" + (dir / "fine.txt").string() + "'").c_str(), 1);
+  console::print_line("printed");
+  console::shutdown_devices();
+  EXPECT_EQ(console::take_printer_notice(), "");
+  EXPECT_EQ(read_file("fine.txt"), "printed\r\n");
+  ::unsetenv("KINROLL_PRINTER");
+}
+
 TEST(NumberOfTest, TakesTheNumberTheTextBeginsWith) {
   struct Case {
     const char* text;

@@ -346,5 +346,20 @@ TEST_F(HandoverTerminal, CursorShowsAsABlockOnlyWhileTheLineEditorWaits) {
   expect_cursor({}, "back at the pedigree menu");
 }
 
+// tmux's and screen's own terminal types have a "very visible" cursor sequence that does not
+// undo "invisible"; the cursor must show under them all the same.
+TEST_F(HandoverTerminal, CursorShowsUnderTheTerminalTypesOfTmuxAndScreen) {
+  for (const std::string term : {"tmux-256color", "screen"}) {
+    start(program_line(kCharts, {"TERM=" + term}));
+    expect_cursor({}, "at the main menu under " + term);
+    press("p", 3, kPedigreeMenu);
+    press("s", 3, kNamePrompt);
+    expect_cursor({4, 1, true}, "when the name is asked for under " + term);
+    press("Escape", 3, kPedigreeMenu);
+    expect_cursor({}, "back at the pedigree menu under " + term);
+    session_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace e2e
