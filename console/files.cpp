@@ -52,16 +52,23 @@ OpenFile& file(int number) {
   return it->second;
 }
 
+// The program's name for a file, with the folder it stands for when a drive letter mapped it
+// elsewhere, so that a failure says where it looked.
+std::string named_with_folder(const std::string& name, const std::string& path) {
+  if (name.size() < 2 || name[1] != ':') return name;
+  return name + " (" + path + ")";
+}
+
 // Opening for reading creates a missing file first, as the PC did for a random file.
 FilePtr open_or_create(const std::string& name, const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f && errno == ENOENT) {
     std::FILE* created = std::fopen(path.c_str(), "ab");
-    if (!created) device_failure(name, errno);
+    if (!created) device_failure(named_with_folder(name, path), errno);
     std::fclose(created);
     f = std::fopen(path.c_str(), "rb");
   }
-  if (!f) device_failure(name, errno);
+  if (!f) device_failure(named_with_folder(name, path), errno);
   return FilePtr(f);
 }
 
@@ -132,7 +139,7 @@ void open_text(int number, const std::string& name, TextMode mode) {
     f.handle = open_or_create(name, path);
   } else {
     std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wb" : "ab");
-    if (!h) device_failure(name, errno);
+    if (!h) device_failure(named_with_folder(name, path), errno);
     f.handle = FilePtr(h);
   }
   files()[number] = std::move(f);

@@ -52,6 +52,11 @@ TEST_F(DevicesTest, DriveLettersMapToTheirDirectory) {
   console::open_records(1, "b:KINROL.DB1", 86);
   console::close_all();
   EXPECT_TRUE(std::filesystem::exists("floppy/KINROL.DB1"));
+  // A drive whose folder is not there says where it looked.
+  ::setenv("KINROLL_DRIVE_B", (dir / "gone").c_str(), 1);
+  EXPECT_FALSE(run([] { console::open_records(1, "B:KINROL.DB1", 86); }));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->message, "B:KINROL.DB1 (" + (dir / "gone" / "KINROL.DB1").string() + "): No such file or directory");
   // A drive without a setting is the current directory.
   console::open_records(1, "C:KINROL.DB4", 80);
   EXPECT_TRUE(std::filesystem::exists("KINROL.DB4"));
