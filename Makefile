@@ -6,10 +6,14 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux libcli11-dev \
+	libcairo2-dev libfontconfig-dev fonts-dejavu-core scdoc man-db groff-base
+# The real clients the interchange tests prove the files with; `make test` skips a client's
+# tests with a plain message where it is missing.
+CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils gramps chromium clang libclang-rt-14-dev
 SCRATCH := $(BUILD)/sample
 
-.PHONY: all deps configure build run demo test bench clean
+.PHONY: all deps clients configure build run demo test bench clean
 
 all: build
 
@@ -26,6 +30,10 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+
+# Installs the test clients too (CI does): as root it installs what is missing.
+clients:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CLIENTS)"
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
