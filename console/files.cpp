@@ -74,9 +74,11 @@ FilePtr open_or_create(const std::string& name, const std::string& path) {
 
 }  // namespace
 
-std::string host_path(const std::string& dos_name) {
+std::string host_path(const std::string& dos_name) { return host_path(dos_name, "."); }
+
+std::string host_path(const std::string& dos_name, const std::string& current_folder) {
   std::string name = dos_name;
-  fs::path dir = ".";
+  fs::path dir = current_folder.empty() ? "." : current_folder;
   if (name.size() >= 2 && name[1] == ':') {
     const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (std::isalpha(static_cast<unsigned char>(drive))) {

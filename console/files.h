@@ -8,6 +8,9 @@ namespace console {
 // "B:KINROL.DB1" -> the directory of KINROLL_DRIVE_B (else the current directory), the name
 // matched case-insensitively against what is there; unmatched names keep their spelling.
 std::string host_path(const std::string& dos_name);
+// The same with `current_folder` standing for the current directory: a name without a drive
+// letter, or with one whose KINROLL_DRIVE_<L> is unset, is looked up there.
+std::string host_path(const std::string& dos_name, const std::string& current_folder);
 
 // Ends the program with "NAME: reason" for a failure of the host's file system.
 [[noreturn]] void device_failure(const std::string& name, int error_number);

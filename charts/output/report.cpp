@@ -13,6 +13,7 @@
 namespace charts {
 
 int chart_width = 80;
+ReportSink report_sink;
 
 namespace {
 
@@ -50,13 +51,20 @@ void write_report_line(const std::string& text) {
     console::print_line(text.substr(0, std::min(width, text.size())));
   }
 
-  if (settings.diskette_file_open) console::write_text_line(kReportFile, without_trailing_blanks(text));
+  if (settings.diskette_file_open || report_sink) {
+    const std::string line = without_trailing_blanks(text);
+    if (settings.diskette_file_open) console::write_text_line(kReportFile, line);
+    if (report_sink) report_sink(line);
+  }
 
   std::string shown = text.substr(0, std::min(kScreenWidth, text.size()));
   shown.resize(kScreenWidth, ' ');
   console::write(shown);
 }
 
-void reset_report_state() { chart_width = 80; }
+void reset_report_state() {
+  chart_width = 80;
+  report_sink = nullptr;
+}
 
 }  // namespace charts

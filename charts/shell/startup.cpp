@@ -30,8 +30,8 @@ std::size_t next_after(const std::string& text, char c, std::size_t p) {
 
 }  // namespace
 
-bool read_options_file() {
-  console::open_records(kOptionsFile, "KINROL.OPT", kOptionsRecordLength);
+bool read_options_file(const std::string& options_file) {
+  console::open_records(kOptionsFile, options_file, kOptionsRecordLength);
   const bool empty = console::file_length(kOptionsFile) == 0;
   const std::string first = console::read_record(kOptionsFile, 1);
   if (empty || first.find("3.") == std::string::npos) {

@@ -1,6 +1,7 @@
 // Start-up of the charts program: the options file, the banner, and the printer's
 // control-code groups and page step that the charts and Diskette-File printing share.
 #pragma once
+#include <string>
 
 namespace charts {
 
@@ -8,9 +9,10 @@ namespace charts {
 // returns; the program ends by console::ProgramEnd (QUIT, or a missing or wrong options file).
 void start_charts();
 
-// Reads KINROL.OPT into the settings. Returns false (after showing the two-line failure text)
-// when the file is empty, missing or lacks the version mark "3.".
-bool read_options_file();
+// Reads KINROL.OPT (or the options file at `options_file`) into the settings. Returns false
+// (after showing the two-line failure text) when the file is empty, missing or lacks the
+// version mark "3.".
+bool read_options_file(const std::string& options_file = "KINROL.OPT");
 
 void draw_banner();
 
