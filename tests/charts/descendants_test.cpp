@@ -7,6 +7,7 @@
 
 #include "charts/output/report.h"
 #include "tests/support/chart_report_support.h"
+#include "tests/support/joined_descent.h"
 
 namespace kinroll_test {
 namespace {
@@ -199,6 +200,62 @@ TEST_F(DescendantsTest, DamagedPrincipalNumber) {
     EXPECT_EQ(descendants("2", 2), c.expected);
     EXPECT_EQ(charts::settings.selected_person, 2);
   }
+}
+
+// Lines of descent that join in every generation double the chart with each one: below the
+// bound the chart is as described, at it the chart ends with one line that says why.
+class JoinedDescentTest : public DescendantsTest {
+ protected:
+  void SetUp() override {
+    DescendantsTest::SetUp();
+    write_joined_descent();
+  }
+};
+
+std::string line_at(int depth, const std::string& name) {
+  std::string line = "|";
+  for (int d = 2; d <= depth; ++d) line += "       |";
+  return line + name;
+}
+
+// Depth first, the chart first runs down the first sons: Son 3a, Son 4a, ...
+Lines first_sons(int deepest) {
+  Lines lines = {line_at(1, "Root Lund"), line_at(2, "Anders Lund")};
+  for (int d = 3; d <= deepest; ++d) lines.push_back(line_at(d, "Son " + std::to_string(d) + "a"));
+  return lines;
+}
+
+const Lines kElevenRuler = {
+    std::string(24, ' ') + "Great   GG      GGG     GGGG    GGGGG   GGGGGG  GGGGGGG",
+    "                Grand   Grand   Grand   Grand   Grand   Grand   Grand   Grand",
+    "Person  Child   Child   Child   Child   Child   Child   Child   Child   Child",
+    "|-------+-------+-------+-------+-------+-------+-------+-------+-------+-------"};
+
+TEST_F(JoinedDescentTest, BelowTheBoundTheChartIsWhole) {
+  const Lines lines = descendants("16", 1);
+  ASSERT_EQ(lines.size(), 4u + 65535u);  // the ruler, then 2^16 - 1 persons
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4), kElevenRuler);
+  const Lines chain = first_sons(16);
+  EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 4 + 16), chain);
+  // The last line is the deepest of Bengt's last daughters, the families alternating.
+  EXPECT_EQ(lines.back(), line_at(16, "Daughter 16a"));
+}
+
+TEST_F(JoinedDescentTest, AtTheBoundTheChartEndsWithWhyItWasCut) {
+  charts::settings.generations = "99";
+  // The run stops at the message's pause, the chart on the screen and in the Diskette-File.
+  const Lines lines = report_of(charts::run_descendants_chart, 1, false);
+  ASSERT_EQ(lines.size(), 4u + 4u + 100000u);  // title block, ruler, persons and the cut line
+  const Lines body(lines.begin() + 8, lines.end());
+  Lines start = first_sons(20);
+  start.push_back(line_at(20, "Daughter 20a"));
+  start.push_back(line_at(19, "Daughter 19a"));
+  EXPECT_EQ(Lines(body.begin(), body.begin() + 22), start);
+  EXPECT_EQ(body.back(), "Chart cut: lines of descent join too often");
+  EXPECT_EQ(screen_row(23), "Chart cut: lines of descent join too often" + std::string(38, ' '));
+  EXPECT_EQ(screen_row(24), std::string(80, ' '));
+  EXPECT_EQ(screen_row(25),
+            "Chart cut: lines of descent join too often ... Press [Esc] to continue" + std::string(10, ' '));
 }
 
 }  // namespace

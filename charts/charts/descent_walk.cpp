@@ -1,0 +1,122 @@
+// Depth first over the person table with a descent stack, as the descendants chart lists them.
+#include "charts/charts/descent_walk.h"
+
+#include <array>
+#include <cstddef>
+
+#include "charts/database/person_table.h"
+#include "charts/database/records.h"
+
+namespace charts {
+namespace {
+
+// A descent path never holds a person twice, so it is never deeper than the persons there are.
+constexpr int kMaxDepth = 1000;
+
+struct Descent {
+  std::array<int, kMaxDepth + 1> stack{};  // person on the current path at each depth; index 0 unused
+  int depth = 1;
+  double depth_limit = 0;  // the generations value itself: not rounded, not capped
+  int lines = 0;
+  bool cut = false;
+  const std::function<void(const DescentLine&)>* line = nullptr;
+
+  int& at(int d) { return stack[static_cast<std::size_t>(d)]; }
+  bool on_path(int q) const {
+    for (int d = 1; d <= depth; ++d)
+      if (stack[static_cast<std::size_t>(d)] == q) return true;
+    return false;
+  }
+  // false once the chart is cut
+  bool emit(int person, int through) {
+    if (lines + 1 >= kMaxDescentLines) {
+      cut = true;
+      return false;
+    }
+    ++lines;
+    (*line)(DescentLine{depth, person, through});
+    return true;
+  }
+};
+
+// A known person, or 0 for a number beyond the table.
+int known(int n) { return n >= 1 && n <= person_count ? n : 0; }
+
+// An additional marriage record found as a child is the same person again: only its
+// children, those of the further marriage, are shown.
+bool shows_child(int child, const Descent& descent) {
+  if (descent.depth > descent.depth_limit) return false;
+  return !is_additional_marriage(read_person_record(child));
+}
+
+// The first child of `parent` from `start` on. Person 0 is nobody's parent, and a person
+// already on the path (a loop of parent links in an out-of-sequence data base) is not
+// descended into again.
+int find_child(int parent, int start, const Descent& descent) {
+  if (parent == 0) return 0;
+  for (int q = start; q <= person_count; ++q) {
+    const PersonEntry& entry = person(q);
+    if ((entry.father == parent || entry.mother == parent) && !descent.on_path(q)) return q;
+  }
+  return 0;
+}
+
+void walk_children(int root, Descent& descent) {
+  int current = known(root);
+  int marriage = root;
+  for (;;) {
+    descent.at(descent.depth) = current;
+    int search_start = current + 1;
+    for (;;) {
+      const int parent = descent.at(descent.depth);
+      // Nothing below the depth limit prints, so the search stops there.
+      const bool may_descend = descent.depth < kMaxDepth && descent.depth + 1 <= descent.depth_limit;
+      const int child = may_descend ? find_child(parent, search_start, descent) : 0;
+      if (child != 0) {
+        current = child;
+        ++descent.depth;
+        descent.at(descent.depth) = child;
+        if (shows_child(child, descent) && !descent.emit(child, parent)) return;
+        continue;
+      }
+      search_start = parent + 1;
+      descent.at(descent.depth) = 0;
+      if (descent.depth == 1) break;
+      --descent.depth;
+    }
+    // The root's further marriages follow directly behind its record; their children join
+    // the first marriage's at depth 2.
+    const int next = known(marriage + 1);
+    if (next == 0) return;
+    if (!is_additional_marriage(read_person_record(next)) || person(next).name != person(root).name) return;
+    marriage = next;
+    current = next;
+  }
+}
+
+}  // namespace
+
+int descent_root(int selected) {
+  // A principal field that reads 0 (blanks) leaves the record its own root.
+  const std::string& record = read_person_record(selected);
+  if (field_text(record, person_field::principal) != "000") {
+    const int principal = person_link(record, person_field::principal);
+    if (principal != 0) {
+      read_person_record(principal);
+      return principal;
+    }
+  }
+  return selected;
+}
+
+DescentEnd walk_descent(int selected, double depth_limit, const std::function<void(const DescentLine&)>& line) {
+  Descent descent;
+  descent.depth_limit = depth_limit;
+  descent.line = &line;
+  const int root = descent_root(selected);
+  if (descent.depth <= descent.depth_limit && !descent.emit(known(root), 0)) return DescentEnd::cut;
+  walk_children(root, descent);
+  return descent.cut ? DescentEnd::cut : DescentEnd::complete;
+}
+
+}  // namespace charts
