@@ -17,6 +17,7 @@
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
 #include "console/console.h"
+#include "console/program_lookup.h"
 
 namespace charts {
 namespace {
@@ -144,22 +145,54 @@ void options_menu_loop() {
   }
 }
 
+// Why `name` cannot be handed over, on row 25; the QUIT menu runs again after the Esc.
+void report_program_missing(const std::string& name, console::Lookup why) {
+  switch (why) {
+    case console::Lookup::not_executable:
+      show_message("", name, " found but may not be run (not executable) ... ");
+      break;
+    case console::Lookup::not_own:
+      show_message("", name, " in the data folder is not your own ... ");
+      break;
+    case console::Lookup::writable:
+      show_message("", name, " in the data folder is writable by others ... ");
+      break;
+    default:
+      show_message("", name, " not found in the data folder or on PATH ... ");
+      break;
+  }
+}
+
+// Hands over only to a program that is there: the files stay open until then, so a QUIT
+// that finds nothing leaves the session as it was.
+void hand_over_to(const std::string& name) {
+  const console::ProgramLookup lookup = console::find_program(name);
+  if (lookup.result != console::Lookup::found) {
+    report_program_missing(name, lookup.result);
+    return;
+  }
+  console::close_all();
+  console::run_program(name);
+}
+
 // The screen is left as it is: the QUIT menu stays visible with the choice highlighted.
 void quit_menu() {
-  switch (run_menu(kQuitMenu)) {
-    case 2:
-      show_menu_choice();
-      console::close_all();
-      console::run_program("KINROL-M");
-    case 3:
-      show_menu_choice();
-      console::close_all();
-      console::run_program("KINROL-R");
-    case 4:
-      show_menu_choice();
-      console::close_all();
-      console::exit_program();
-    default: return;
+  for (;;) {
+    switch (run_menu(kQuitMenu)) {
+      case 2:
+        show_menu_choice();
+        hand_over_to("KINROL-M");
+        break;
+      case 3:
+        show_menu_choice();
+        hand_over_to("KINROL-R");
+        break;
+      case 4:
+        show_menu_choice();
+        console::close_all();
+        console::exit_program();
+      default: return;
+    }
   }
 }
 

@@ -7,9 +7,9 @@ namespace console::terminal {
 
 // Runs `body` with the terminal realisation installed and restores the terminal on every
 // way out. A console::ProgramEnd ends it: the message (if any) is printed on the restored
-// terminal, then `program` (if any) is started with execvp in this process's place, found
-// case-insensitively in the current directory first, then on PATH; when it cannot be started
-// the user reads "NAME: reason" and the status is 127 (not found) or 126 (not executable).
+// terminal, then `program` (if any) is started with execv in this process's place, found
+// case-insensitively on PATH first, then in the data folder (start_program); when it cannot
+// be started the user reads "NAME: reason" and the status is 127 (not found) or 126.
 // Ctrl-C, SIGTERM and SIGHUP end the run at the next wait with status 130, 143 or 129, files
 // and printer closed. Any other exception is reported by its what() with status 1.
 // Returns the exit status for main().

@@ -197,7 +197,13 @@ TEST_F(ChartsInTerminal, QuitToReorganisationWithoutTheProgramSaysWhy) {
   session_->send_keys({"Escape"});
   ASSERT_TRUE(session_->wait_for_row(3, kQuitMenu)) << session_->screen_dump();
   session_->send_keys({"r"});
-  expect_screen(screen_of({"KINROL-R: No such file or directory", ended_line(127)}));
+  ASSERT_TRUE(session_->wait_for_row(25, "KINROL-R not found in the data folder or on PATH ... Press [Esc] to continue"))
+      << session_->screen_dump();
+  session_->send_keys({"Escape"});
+  ASSERT_TRUE(session_->wait_for_row(25, "")) << session_->screen_dump();
+  EXPECT_EQ(session_->row(3), kQuitMenu);
+  session_->send_keys({"p"});
+  expect_screen(screen_of({ended_line(0)}));
 }
 
 TEST_F(ChartsInTerminal, MissingOptionsFileIsReportedOnTheRestoredTerminal) {

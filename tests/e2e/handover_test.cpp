@@ -269,28 +269,65 @@ TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
   expect_handed_over_to("KINROL-R");
 }
 
-// A program that cannot be started ends the run with the reason, the way a shell says it.
-TEST_F(HandoverTerminal, MaintenanceThatCannotStartEndsWithItsReasonAndStatus) {
-  struct Case {
-    const char* what;
-    bool present;  // a KINROL-M that may not be run, or none at all
-    const char* message;
-    int status;
-  };
-  const Case cases[] = {
-      {"missing", false, "KINROL-M: No such file or directory", 127},
-      {"not executable", true, "KINROL-M: Permission denied", 126},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove(dir_.path() / "KINROL-M");
-    if (c.present) write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_read | fs::perms::owner_write);
-    start(program_line(kCharts));
-    press("Escape", 3, kQuitMenu);
-    session_->send_keys({"m"});
-    expect_screen(screen_of({c.message, ended_line(c.status)}));
-    session_.reset();
-  }
+// QUIT finds no KINROL-M: row 25 says so, the QUIT menu stays, and the session goes on with
+// every file as it was: the next chart is the same on the screen and reaches the open
+// Diskette-File after the first.
+TEST_F(HandoverTerminal, MaintenanceThatIsNotThereIsSaidOnRow25AndTheSessionGoesOn) {
+  start(program_line(kCharts));
+  press("o", 3, kOptionsMenu);
+  press("d", 3, kDisketteMenu);
+  press("o", 4, "Start Writing to Diskette-File");
+  press("Escape", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  Rows chart;
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
+  ASSERT_TRUE(session_->wait_for_row(25, "KINROL-M not found in the data folder or on PATH ... Press [Esc] to continue"))
+      << session_->screen_dump();
+  EXPECT_EQ(session_->row(3), kQuitMenu);
+  press("Escape", 25, "");
+  EXPECT_EQ(session_->row(3), kQuitMenu);
+  EXPECT_EQ(session_->row(4), "Exit Charts - Go to Maintenance Menu");
+
+  press("Escape", 3, kMainMenu);
+  press("p", 3, kPedigreeMenu);
+  press("r", 25, kChartEnd);
+  EXPECT_EQ(joined(session_->rows()), joined(chart));
+  press("Escape", 3, kPedigreeMenu);
+  press("Escape", 3, kMainMenu);
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({"p"});
+  expect_screen(screen_of({ended_line(0)}));
+
+  const Rows written = crlf_lines(file_text(dir_.path() / "KINROL.RPT"));
+  ASSERT_EQ(written.size() % 2, 0u) << joined(written);
+  const Rows first(written.begin(), written.begin() + static_cast<long>(written.size() / 2));
+  const Rows second(written.begin() + static_cast<long>(written.size() / 2), written.end());
+  EXPECT_EQ(joined(second), joined(first));
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0], std::string(71, '=') + " 02-25-86");
+}
+
+// A data folder's file that is no program (no #! line) is not read by a shell: the run ends
+// with the reason and the shell's status for a file that cannot be executed.
+TEST_F(HandoverTerminal, ADataFolderScriptWithoutHashBangIsNotRun) {
+  write_file("KINROL-M", "echo \"a shell ran me\"\nexit 0\n", fs::perms::owner_all);
+  start(program_line(kCharts));
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({"m"});
+  expect_screen(screen_of({"KINROL-M: ./KINROL-M is neither a program nor a script that begins with #!", ended_line(126)}));
+}
+
+// PATH comes before the data folder: a KINROL-R there runs, not the one the data folder brought.
+TEST_F(HandoverTerminal, ReorgOnPathIsPreferredToTheDataFoldersOwn) {
+  write_file("KINROL-R", started_program_script("KINROL-R-OF-THE-DATA-FOLDER"), fs::perms::owner_all);
+  const fs::path bin = dir_.path() / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "kinrol-r") << started_program_script("KINROL-R");
+  fs::permissions(bin / "kinrol-r", fs::perms::owner_all);
+  start(program_line(kCharts, {"PATH=" + bin.string() + ":/usr/bin:/bin"}));
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({"r"});
+  expect_handed_over_to("KINROL-R");
 }
 
 // The last cursor shape request (DECSCUSR, "ESC [ n SP q") among the bytes sent to the

@@ -1,6 +1,7 @@
 // The command loop driven through the whole program: the QUIT menu and its hand-overs, one
 // selection shared by every chart menu, SCAN and the second individual, the NO/YES and
 // OPTIONS menus, what leaving a menu does to the window area, and the remembered choices.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ TEST_F(CommandLoopTest, EscAtTheMainMenuOpensQuitAndEscOrChartsComesBack) {
 }
 
 TEST_F(CommandLoopTest, QuitHandsOverWithTheChoiceStillShownHighlighted) {
+  for (const char* program : {"KINROL-M", "KINROL-R"}) {
+    write_file(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
   struct Case {
     std::vector<NamedKey> keys;
     std::string program;
@@ -124,6 +129,44 @@ TEST_F(CommandLoopTest, QuitHandsOverWithTheChoiceStillShownHighlighted) {
     EXPECT_EQ(highlighted(), c.keyword);
     EXPECT_EQ(screen_row(4), fill(c.description));
     EXPECT_EQ(screen_row(1), fill("Kinroll"));
+  }
+}
+
+// A program that is not there, or not to be trusted, is said on row 25 with its name
+// highlighted; after the Esc the QUIT menu is back with the choice highlighted.
+TEST_F(CommandLoopTest, QuitToAProgramThatIsNotThereSaysWhyAndStaysInTheQuitMenu) {
+  struct Case {
+    const char* what;
+    std::filesystem::perms mode;  // of the data folder's KINROL-M; none for no file
+    std::string row25;
+  } cases[] = {
+      {"missing", std::filesystem::perms::none, "KINROL-M not found in the data folder or on PATH ... Press [Esc] to continue"},
+      {"not executable", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+       "KINROL-M found but may not be run (not executable) ... Press [Esc] to continue"},
+      {"writable by others", std::filesystem::perms::owner_all | std::filesystem::perms::others_write,
+       "KINROL-M in the data folder is writable by others ... Press [Esc] to continue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("KINROL-M");
+    if (c.mode != std::filesystem::perms::none) {
+      write_file("KINROL-M", "#!/bin/sh\n");
+      std::filesystem::permissions("KINROL-M", c.mode);
+    }
+    backend.keys.clear();
+    keys(Esc, "m");
+    EXPECT_TRUE(start_charts());
+    EXPECT_EQ(screen_row(25), fill(c.row25));
+    EXPECT_EQ(cell(25, 1).attr, attr(kHighlight, kHighlightBackground));
+    EXPECT_EQ(cell(25, 9).attr, attr(kTitle, kBackground));
+
+    backend.keys.clear();
+    keys(Esc, "m", Esc);
+    EXPECT_TRUE(start_charts());
+    EXPECT_EQ(screen_row(25), kBlankRow);
+    EXPECT_EQ(screen_row(3), kQuitRow);
+    EXPECT_EQ(highlighted(), "MAINTENANCE");
+    EXPECT_EQ(screen_row(4), fill("Exit Charts - Go to Maintenance Menu"));
   }
 }
 

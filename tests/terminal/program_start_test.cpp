@@ -1,98 +1,82 @@
-// Finding the program to start: current directory first, then PATH, names without case.
+// Starting the program QUIT hands over to: execv alone, so a file the system cannot start
+// is refused with its reason instead of being read by a shell.
 #include "console/terminal/program_start.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace console::terminal {
+#include "tests/support/harness.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-class FindProgram : public ::testing::Test {
+class ProgramStartTest : public kinroll_test::KinrollTest {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kinroll-start-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "work");
-    fs::create_directories(root_ / "bin1");
-    fs::create_directories(root_ / "bin2");
-    previous_ = fs::current_path();
-    fs::current_path(root_ / "work");
+  void file(const std::string& name, const std::string& text, mode_t mode) {
+    std::ofstream(name) << text;
+    ASSERT_EQ(::chmod(name.c_str(), mode), 0);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-  void file(const fs::path& path, bool executable) {
-    std::ofstream(path) << "#!/bin/sh\nexit 0\n";
-    fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
-  }
-  std::string path_variable() const { return (root_ / "bin1").string() + ":" + (root_ / "bin2").string(); }
 
-  fs::path root_;
-  fs::path previous_;
+  struct Outcome {
+    int status = -1;
+    std::string said;
+  };
+  // start_program in a child process, so that a start that succeeds ends only the child.
+  Outcome start_in_child(const std::string& name) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(pipe_ends[1], 2);
+      ::close(pipe_ends[0]);
+      ::_exit(console::terminal::start_program(name));
+    }
+    ::close(pipe_ends[1]);
+    Outcome outcome;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) outcome.said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return outcome;
+  }
 };
 
-TEST_F(FindProgram, CurrentDirectoryFirstWhateverTheCase) {
-  file(root_ / "work" / "kinrol-m", true);
-  file(root_ / "bin1" / "KINROL-M", true);
-  const ProgramLookup found = find_program("KINROL-M", path_variable());
-  EXPECT_EQ(found.status, 0);
-  EXPECT_EQ(found.path, "./kinrol-m");
+TEST_F(ProgramStartTest, WhatCannotBeStartedIsSaidWithTheShellsStatus) {
+  struct Case {
+    const char* what;
+    std::string text;
+    mode_t mode;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"missing", "", 0, 127, "KINROL-M: No such file or directory\n"},
+      {"a script without #!", "echo ran by a shell\nexit 0\n", 0700, 126,
+       "KINROL-M: ./KINROL-M is neither a program nor a script that begins with #!\n"},
+      {"not executable", "#!/bin/sh\nexit 0\n", 0600, 126, "KINROL-M: Permission denied\n"},
+      {"writable by others", "#!/bin/sh\nexit 0\n", 0707, 126,
+       "KINROL-M: not started: the data folder's copy may be changed by others\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink("KINROL-M");
+    if (c.mode != 0) file("KINROL-M", c.text, c.mode);
+    const Outcome outcome = start_in_child("KINROL-M");
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.said, c.said);
+  }
 }
 
-TEST_F(FindProgram, ExactNameBeforeOtherCase) {
-  file(root_ / "work" / "Kinrol-R", true);
-  file(root_ / "work" / "KINROL-R", true);
-  EXPECT_EQ(find_program("KINROL-R", path_variable()).path, "./KINROL-R");
-}
-
-TEST_F(FindProgram, ThenEachDirectoryOnPath) {
-  file(root_ / "bin2" / "kinrol-r", true);
-  const ProgramLookup found = find_program("KINROL-R", path_variable());
-  EXPECT_EQ(found.status, 0);
-  EXPECT_EQ(found.path, (root_ / "bin2" / "kinrol-r").string());
-}
-
-TEST_F(FindProgram, NotExecutableIs126UnlessARunnableOneFollows) {
-  file(root_ / "work" / "kinrol-m", false);
-  ProgramLookup found = find_program("KINROL-M", path_variable());
-  EXPECT_EQ(found.status, 126);
-  EXPECT_EQ(found.error, EACCES);
-  EXPECT_EQ(found.path, "");
-
-  file(root_ / "bin1" / "kinrol-m", true);
-  found = find_program("KINROL-M", path_variable());
-  EXPECT_EQ(found.status, 0);
-  EXPECT_EQ(found.path, (root_ / "bin1" / "kinrol-m").string());
-}
-
-TEST_F(FindProgram, MissingDirectoryOrEmptyNameIs127) {
-  fs::create_directories(root_ / "work" / "kinrol-m");  // a directory is no program
-  ProgramLookup found = find_program("KINROL-M", path_variable());
-  EXPECT_EQ(found.status, 127);
-  EXPECT_EQ(found.error, ENOENT);
-  EXPECT_EQ(find_program("", path_variable()).status, 127);
-  EXPECT_EQ(find_program("KINROL-M", "").status, 127);
-}
-
-TEST_F(FindProgram, StartProgramReportsWhyItCannot) {
-  file(root_ / "work" / "kinrol-r", false);
-  ::testing::internal::CaptureStderr();
-  const int not_found = start_program("KINROL-M-NOT-THERE");
-  const int not_runnable = start_program("KINROL-R");
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(not_found, 127);
-  EXPECT_EQ(not_runnable, 126);
-  EXPECT_EQ(said, "KINROL-M-NOT-THERE: No such file or directory\nKINROL-R: Permission denied\n");
+TEST_F(ProgramStartTest, AProgramThatIsThereReplacesThisOneWithNoArguments) {
+  file("KINROL-R", "#!/bin/sh\necho \"started with $# arguments as $0\" >&2\nexit 9\n", 0700);
+  const Outcome outcome = start_in_child("KINROL-R");
+  EXPECT_EQ(outcome.status, 9);
+  EXPECT_EQ(outcome.said, "started with 0 arguments as ./KINROL-R\n");
 }
 
 }  // namespace
-}  // namespace console::terminal
