@@ -1,0 +1,144 @@
+// The data base check's frame: the three files read whole and read-only, the findings'
+// order, and the texts of a finding and of the summary.
+#include "charts/database/inspection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <tuple>
+
+#include "charts/database/inspection_rules.h"
+#include "charts/shell/settings.h"
+#include "console/files.h"
+
+namespace charts {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The name a message gives a file: the folder too when a drive letter sent it elsewhere.
+std::string named_with_folder(const std::string& name, const std::string& path) {
+  if (name.size() < 2 || name[1] != ':') return name;
+  return name + " (" + path + ")";
+}
+
+// Opened "rb" only, so nothing is ever created; a missing file is told apart from one that
+// cannot be read.
+InspectedFile read_whole_file(const std::string& name, int record_length, std::vector<std::string>& unreadable) {
+  InspectedFile file;
+  file.name = name;
+  file.record_length = record_length;
+  const std::string path = console::host_path(name);
+  std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(path.c_str(), "rb"));
+  if (!handle) {
+    if (errno == ENOENT) {
+      file.missing = true;
+    } else {
+      unreadable.push_back(named_with_folder(name, path) + ": " + std::strerror(errno));
+    }
+    return file;
+  }
+  char block[65536];
+  for (;;) {
+    const std::size_t got = std::fread(block, 1, sizeof block, handle.get());
+    file.bytes.append(block, got);
+    if (got < sizeof block) break;
+  }
+  if (std::ferror(handle.get())) unreadable.push_back(named_with_folder(name, path) + ": " + std::strerror(errno));
+  return file;
+}
+
+const std::string& file_name_of(int file) {
+  if (file == kPlaceFile) return settings.db2_file_name;
+  if (file == kNoteFile) return settings.db4_file_name;
+  return settings.db1_file_name;
+}
+
+int file_order(int file) { return file == kPersonFile ? 0 : file == kPlaceFile ? 1 : 2; }
+
+std::string counted(long n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+Inspection inspect_data_base() {
+  Inspection inspection;
+  const InspectedFile persons = read_whole_file(settings.db1_file_name, kPersonRecordLength, inspection.unreadable);
+  const InspectedFile places = read_whole_file(settings.db2_file_name, kPlaceRecordLength, inspection.unreadable);
+  const InspectedFile notes = read_whole_file(settings.db4_file_name, kNoteRecordLength, inspection.unreadable);
+  if (persons.missing)
+    inspection.unreadable.push_back(named_with_folder(persons.name, console::host_path(persons.name)) + ": " +
+                                    std::strerror(ENOENT));
+  if (!inspection.unreadable.empty()) return inspection;
+
+  inspect_files(inspection, persons, places, notes);
+  std::stable_sort(inspection.findings.begin(), inspection.findings.end(), [](const Finding& a, const Finding& b) {
+    return std::make_tuple(file_order(a.file), a.record, a.field.position) <
+           std::make_tuple(file_order(b.file), b.record, b.field.position);
+  });
+  return inspection;
+}
+
+bool is_damaged_link(const Finding& finding) {
+  return finding.kind == FindingKind::damaged_link || finding.kind == FindingKind::link_past_end;
+}
+
+bool link_is_damaged(const Inspection& inspection, int record, Field field) {
+  return std::any_of(inspection.findings.begin(), inspection.findings.end(), [&](const Finding& f) {
+    return f.file == kPersonFile && f.record == record && f.field.position == field.position && is_damaged_link(f);
+  });
+}
+
+std::string field_name(int file, Field field) {
+  struct Named {
+    int file;
+    Field field;
+    const char* name;
+  };
+  static const Named names[] = {
+      {kPersonFile, person_field::number, "person number"},
+      {kPersonFile, person_field::sex, "sex code"},
+      {kPersonFile, person_field::father, "father number"},
+      {kPersonFile, person_field::mother, "mother number"},
+      {kPersonFile, person_field::spouse, "spouse number"},
+      {kPersonFile, person_field::marriage_sequence, "marriage sequence"},
+      {kPersonFile, person_field::principal, "principal record number"},
+      {kPersonFile, person_field::marriage_place, "marriage place number"},
+      {kPersonFile, person_field::birth_place, "birth place number"},
+      {kPersonFile, person_field::death_place, "death place number"},
+      {kPersonFile, person_field::marriage_date, "marriage date"},
+      {kPersonFile, person_field::birth_date, "birth date"},
+      {kPersonFile, person_field::death_date, "death date"},
+      {kPersonFile, person_field::name, "name"},
+      {kPersonFile, person_field::note_start, "note pad start"},
+      {kPlaceFile, place_field::name, "place name"},
+      {kNoteFile, note_field::next, "next note number"},
+      {kNoteFile, note_field::text, "note text"},
+  };
+  for (const Named& n : names)
+    if (n.file == file && n.field.position == field.position && n.field.width == field.width) return n.name;
+  return "";
+}
+
+std::string finding_line(const Finding& finding) {
+  std::string line = file_name_of(finding.file);
+  if (finding.record > 0) line += " record " + std::to_string(finding.record);
+  const std::string field = field_name(finding.file, finding.field);
+  if (!field.empty()) line += ", " + field;
+  return line + ": " + finding.text;
+}
+
+std::string summary_line(const Inspection& inspection) {
+  const std::size_t problems = inspection.findings.size();
+  return counted(inspection.person_count, "person", "persons") + ", " +
+         counted(inspection.place_records, "place", "places") + ", " +
+         counted(inspection.note_records, "note record", "note records") + ": " +
+         (problems == 0 ? std::string("no problems found") : counted(static_cast<long>(problems), "problem", "problems") + " found");
+}
+
+}  // namespace charts

@@ -1,0 +1,27 @@
+// Inside the data base check: a data base file as read, and the rules applied to the three.
+#pragma once
+#include <string>
+
+#include "charts/database/inspection.h"
+
+namespace charts {
+
+struct InspectedFile {
+  std::string name;  // as the settings name it
+  int record_length = 1;
+  std::string bytes;
+  bool missing = false;
+
+  // Records in the file, a short last record counted.
+  long records() const { return (static_cast<long>(bytes.size()) + record_length - 1) / record_length; }
+  // Record n as the console reads it: past the end, and after a short last record, code 0.
+  std::string record(long n) const;
+  // The bytes the file holds of record n (fewer than a record for a short last one).
+  std::string stored(long n) const;
+};
+
+// Adds the findings of the three files to `inspection` and sets its counts.
+void inspect_files(Inspection& inspection, const InspectedFile& persons, const InspectedFile& places,
+                   const InspectedFile& notes);
+
+}  // namespace charts
