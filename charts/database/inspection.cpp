@@ -22,17 +22,18 @@ struct FileCloser {
 
 // The name a message gives a file: the folder too when a drive letter sent it elsewhere.
 std::string named_with_folder(const std::string& name, const std::string& path) {
-  if (name.size() < 2 || name[1] != ':') return name;
-  return name + " (" + path + ")";
+  return name == path ? name : name + " (" + path + ")";
 }
 
 // Opened "rb" only, so nothing is ever created; a missing file is told apart from one that
 // cannot be read.
-InspectedFile read_whole_file(const std::string& name, int record_length, std::vector<std::string>& unreadable) {
+InspectedFile read_whole_file(const std::string& name, const std::string& folder, int record_length,
+                              std::vector<std::string>& unreadable) {
   InspectedFile file;
   file.name = name;
   file.record_length = record_length;
-  const std::string path = console::host_path(name);
+  file.path = console::host_path(name, folder);
+  const std::string& path = file.path;
   std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(path.c_str(), "rb"));
   if (!handle) {
     if (errno == ENOENT) {
@@ -66,14 +67,14 @@ std::string counted(long n, const std::string& one, const std::string& many) {
 
 }  // namespace
 
-Inspection inspect_data_base() {
+Inspection inspect_data_base(const std::string& folder) {
   Inspection inspection;
-  const InspectedFile persons = read_whole_file(settings.db1_file_name, kPersonRecordLength, inspection.unreadable);
-  const InspectedFile places = read_whole_file(settings.db2_file_name, kPlaceRecordLength, inspection.unreadable);
-  const InspectedFile notes = read_whole_file(settings.db4_file_name, kNoteRecordLength, inspection.unreadable);
-  if (persons.missing)
-    inspection.unreadable.push_back(named_with_folder(persons.name, console::host_path(persons.name)) + ": " +
-                                    std::strerror(ENOENT));
+  const std::string where = folder.empty() ? "." : folder;
+  const InspectedFile persons = read_whole_file(settings.db1_file_name, where, kPersonRecordLength, inspection.unreadable);
+  const InspectedFile places = read_whole_file(settings.db2_file_name, where, kPlaceRecordLength, inspection.unreadable);
+  const InspectedFile notes = read_whole_file(settings.db4_file_name, where, kNoteRecordLength, inspection.unreadable);
+  // Without a person file there is nothing to check; the charts would find the data base empty.
+  if (persons.missing) inspection.unreadable.push_back(named_with_folder(persons.name, persons.path) + ": " + std::strerror(ENOENT));
   if (!inspection.unreadable.empty()) return inspection;
 
   inspect_files(inspection, persons, places, notes);

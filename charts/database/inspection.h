@@ -53,9 +53,10 @@ struct Inspection {
   std::vector<Finding> findings;
 };
 
-// Inspects the person, place and note pad files named in the settings (drive letters as the
-// charts map them). Reads each file once; changes nothing, and leaves the console's files alone.
-Inspection inspect_data_base();
+// Inspects the person, place and note pad files named in the settings, looked for in `folder`
+// (drive letters mapped as the charts map them, console::host_path). Reads each file once
+// with a read-only open; creates and changes nothing, and leaves the console's files alone.
+Inspection inspect_data_base(const std::string& folder = ".");
 
 // True for a finding that makes a person link read as none: a damaged link, or one past the
 // last person. Who exports the data base leaves such a link out.

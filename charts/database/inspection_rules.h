@@ -8,6 +8,7 @@ namespace charts {
 
 struct InspectedFile {
   std::string name;  // as the settings name it
+  std::string path;  // where it was looked for
   int record_length = 1;
   std::string bytes;
   bool missing = false;

@@ -1,0 +1,85 @@
+// `kinroll check`: the data base check, one line a finding and a summary line on standard
+// output. Status 0 when nothing was found, 1 when something was, 2 when the files cannot be
+// read. No file is created or changed, not even the options file.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "charts/database/inspection.h"
+#include "charts/shell/settings.h"
+#include "charts/shell/startup.h"
+#include "cli/command.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/files.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnreadable = 2;
+
+struct CheckOptions {
+  std::string data = ".";
+};
+
+[[noreturn]] void unreadable(const std::string& what, int error_number) {
+  throw Failure{kUnreadable, what + ": " + std::strerror(error_number)};
+}
+
+// The data base file names from the options file, which is read only when it is there.
+void read_file_names(const std::string& folder) {
+  charts::reset_charts_state();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) unreadable(folder, fs::exists(folder, ec) ? ENOTDIR : ENOENT);
+  std::string path = console::host_path("KINROL.OPT", folder);
+  // A folder such as "b:x" must not read as a drive letter when the path is opened.
+  if (path.size() >= 2 && path[1] == ':') path = "./" + path;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found || ec) unreadable("KINROL.OPT (" + path + ")", ENOENT);
+  if (status.type() == fs::file_type::directory) unreadable("KINROL.OPT (" + path + ")", EISDIR);
+  try {
+    if (!charts::read_options_file(path))
+      throw Failure{kUnreadable, "KINROL.OPT (" + path + "): Invalid KINROL.OPT file (no version mark \"3.\")"};
+  } catch (const console::ProgramEnd& end) {
+    throw Failure{kUnreadable, end.message};
+  }
+}
+
+void say(const std::string& cp437_line) { std::cout << console::cp437::to_utf8(cp437_line) << '\n'; }
+
+int run_check(const CheckOptions& options) {
+  read_file_names(options.data);
+  const charts::Inspection inspection = charts::inspect_data_base(options.data);
+  if (!inspection.unreadable.empty()) {
+    for (std::size_t i = 0; i + 1 < inspection.unreadable.size(); ++i)
+      std::cerr << "kinroll: " << inspection.unreadable[i] << '\n';
+    throw Failure{kUnreadable, inspection.unreadable.back()};
+  }
+  for (const charts::Finding& finding : inspection.findings) say(charts::finding_line(finding));
+  say(charts::summary_line(inspection));
+  std::cout.flush();
+  return inspection.findings.empty() ? 0 : 1;
+}
+
+Runner add_check_command(CLI::App& app) {
+  auto options = std::make_shared<CheckOptions>();
+  CLI::App* check = app.add_subcommand("check", "List every problem the charts would meet in the data base.");
+  check->description(
+      "Reads the data base as the charts program does and lists every problem the charts would meet or\n"
+      "step over without a word, one line each with its file, record number and field, then a summary\n"
+      "line. Status 0: nothing found; 1: problems found; 2: the files cannot be read. No file is changed.");
+  check->set_version_flag("--version", version_text("kinroll"));
+  check->add_option("--data", options->data, "Folder of the data base (default: the current folder)")
+      ->option_text("DIR");
+  check->footer("Example:\n  kinroll check --data ~/family && echo 'the data base is sound'");
+  return [options] { return run_check(*options); };
+}
+
+const bool registered = register_command(40, add_check_command);
+
+}  // namespace
+}  // namespace cli
