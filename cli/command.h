@@ -20,7 +20,8 @@ using CommandSetup = Runner (*)(CLI::App& app);
 bool register_command(int order, CommandSetup setup);
 
 // A failure that ends the subcommand: one line "kinroll: MESSAGE" on standard error and the
-// status (1 for the data, 2 for usage). Output already written stays as it is.
+// status (1 for the data, 2 for usage). Output already written stays as it is. An empty
+// message says nothing more: the status alone ends the subcommand.
 struct Failure {
   int status = 1;
   std::string message;

@@ -147,7 +147,7 @@ std::optional<ChartKind> chart_kind_named(const std::string& name) {
   return std::nullopt;
 }
 
-DataBaseLoad open_data_base_folder(const std::string& folder) {
+void read_options_of_folder(const std::string& folder) {
   reset_charts_state();
   console::install_backend(&unattended());
   unattended().take_messages();
@@ -159,6 +159,12 @@ DataBaseLoad open_data_base_folder(const std::string& folder) {
   const std::string options = existing_file("KINROL.OPT", where);
   if (!read_options_file(options))
     throw console::ProgramEnd{1, options + ": Invalid KINROL.OPT file (no version mark \"3.\")", ""};
+  settings.pause_at_bottom = false;
+}
+
+DataBaseLoad open_data_base_folder(const std::string& folder) {
+  read_options_of_folder(folder);
+  const std::string where = folder.empty() ? "." : folder;
   // All three are checked before the first is opened, so that a failure opens nothing.
   std::string db1 = existing_file(settings.db1_file_name, where);
   std::string db2 = existing_file(settings.db2_file_name, where);
@@ -166,7 +172,6 @@ DataBaseLoad open_data_base_folder(const std::string& folder) {
   settings.db1_file_name = std::move(db1);
   settings.db2_file_name = std::move(db2);
   settings.db4_file_name = std::move(db4);
-  settings.pause_at_bottom = false;
 
   load_person_table();
   return DataBaseLoad{person_count, unattended().take_messages()};

@@ -48,6 +48,11 @@ struct DataBaseLoad {
 };
 
 // Resets the whole program state, installs the unattended console (every pause is passed at
+// once, nothing is shown) and reads `folder`/KINROL.OPT into the settings: file names, printer
+// codes, colours. Fails as open_data_base_folder does; opens no data base file.
+void read_options_of_folder(const std::string& folder);
+
+// Resets the whole program state, installs the unattended console (every pause is passed at
 // once, nothing is shown), reads `folder`/KINROL.OPT for the file names (drive letters map to
 // KINROLL_DRIVE_<L>, else to `folder`), opens the three data base files read-only and loads
 // the person table with the program's own loader. Never creates or changes a file: a missing

@@ -38,8 +38,7 @@ int& pass_of(StripPrinting& s, int chart) {
   return s.chart_pass[static_cast<std::size_t>(chart)];
 }
 
-void print_strip_pass(StripPrinting& s) {
-  const int width = settings.strip_width;
+void print_strip_pass(StripPrinting& s, int width) {
   s.more_passes = false;
   s.rule_count = 0;
   ++s.pass_number;
@@ -127,29 +126,34 @@ void print_diskette_file() {
   }
   console::move_cursor(4, 1);
   console::write(settings.strip_width_text);
-  if (settings.strip_width <= 80) {
+  if (settings.diskette_file_open) console::close(kReportFile);
+  console::move_cursor(10, 29);
+  console::set_colour(settings.text_colour + 16, settings.background_colour);
+  console::write_line("Printing Diskette-File");
+  console::set_colour(settings.text_colour, settings.background_colour);
+
+  print_strips(settings.strip_width);
+
+  console::move_cursor(10, 29);
+  console::write(std::string(30, ' '));
+}
+
+void print_strips(int width) {
+  if (width <= 80) {
     send_printer_codes(1);
     send_printer_codes(2);
   } else {
     send_printer_codes(3);
     send_printer_codes(4);
   }
-  if (settings.diskette_file_open) console::close(kReportFile);
   console::open_text(kReportFile, settings.report_file_name, console::TextMode::append);
   console::close(kReportFile);
   console::printer_width(255);
-  console::move_cursor(10, 29);
-  console::set_colour(settings.text_colour + 16, settings.background_colour);
-  console::write_line("Printing Diskette-File");
-  console::set_colour(settings.text_colour, settings.background_colour);
 
   StripPrinting strips;
   do {
-    print_strip_pass(strips);
+    print_strip_pass(strips, width);
   } while (strips.more_passes);
-
-  console::move_cursor(10, 29);
-  console::write(std::string(30, ' '));
 }
 
 }  // namespace charts

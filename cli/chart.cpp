@@ -1,0 +1,102 @@
+// `kinroll chart`: the charts program's own chart code, run unattended, with the lines the
+// Diskette-File would get written to standard output.
+#include "cli/chart.h"
+
+#include <memory>
+
+#include "cli/command.h"
+#include "charts/shell/settings.h"
+#include "cli/data_base.h"
+#include "console/console.h"
+#include "console/cp437.h"
+
+namespace cli {
+namespace {
+
+// The GENERATIONS prompt takes two characters and asks again for a value not above 0.
+constexpr int kMaxGenerations = 99;
+
+void check_generations(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoi(text) < 1 || std::stoi(text) > kMaxGenerations)
+    throw Failure{2, "--generations " + text + ": must be a whole number from 1 to 99"};
+}
+
+int write_text_chart(const ChartOptions& options) {
+  const charts::ChartRequest request = chart_request_of(options);
+  LineOutput out(options.encoding);
+  const std::vector<std::string> messages =
+      charts::run_chart(request, [&out](const std::string& line) { out.line(line); });
+  out.flush();
+  // The runner met something the program would have said on row 25 instead of a chart.
+  if (!messages.empty()) throw Failure{1, console::cp437::to_utf8(messages.front())};
+  return 0;
+}
+
+CLI::App* add_chart_command(CLI::App& app, const std::shared_ptr<ChartOptions>& options) {
+  CLI::App* command = app.add_subcommand("chart", "Write a chart as the Diskette-File gets it");
+  command->footer(
+      "PERSON is a person number or a piece of a name that fits one person; for scan it is the\n"
+      "partial name. Examples:\n"
+      "  kinroll chart descendants 11 -g 9 --dates\n"
+      "  kinroll chart relations Ingrid --second 40\n"
+      "  kinroll chart scan Sj --data ~/family");
+  add_chart_options(*command, *options);
+  return command;
+}
+
+Runner setup_chart_command(CLI::App& app) {
+  auto options = std::make_shared<ChartOptions>();
+  add_chart_command(app, options);
+  return [options] { return write_text_chart(*options); };
+}
+
+const bool registered = register_command(10, setup_chart_command);
+
+}  // namespace
+
+void add_chart_options(CLI::App& command, ChartOptions& o) {
+  command.add_option("KIND", o.kind, "pedigree, ancestors, descendants, family, relations or scan")
+      ->required()
+      ->check(CLI::IsMember({"pedigree", "ancestors", "descendants", "family", "relations", "scan"}));
+  command.add_option("PERSON", o.person, "Person number or name text (scan: the partial name)")->required();
+  command.add_option("-g,--generations", o.generations, "Generations to chart (default 4)")->option_text("N");
+  command.add_flag("--dates", o.dates, "Birth and death dates");
+  command.add_flag("--ids", o.ids, "Person numbers");
+  command.add_flag("--notes", o.notes, "The note pad of the person");
+  command.add_option("--second", o.second, "The 2nd individual of a relations chart")->option_text("PERSON");
+  command.add_flag("--printer", o.printer, "Send the chart to the printer too, as PRINTER YES does");
+  add_data_option(command, o.data);
+  add_encoding_option(command, o.encoding);
+}
+
+charts::ChartRequest chart_request_of(const ChartOptions& o) {
+  const charts::ChartKind kind = *charts::chart_kind_named(o.kind);
+  check_generations(o.generations);
+  if (kind == charts::ChartKind::relations && o.second.empty())
+    throw Failure{2, "relations: --second PERSON names the 2nd individual"};
+  if (kind != charts::ChartKind::relations && !o.second.empty())
+    throw Failure{2, "--second: only a relations chart has a 2nd individual"};
+  const std::string person_text = data_base_text(o.person, o.encoding, "PERSON");
+  const std::string second_text = data_base_text(o.second, o.encoding, "--second");
+
+  const charts::DataBaseLoad load = open_data(o.data);
+  if (load.persons == 0) throw Failure{1, charts::settings.db1_file_name + ": the data base holds nobody"};
+
+  charts::ChartRequest request;
+  request.kind = kind;
+  if (kind == charts::ChartKind::scan) {
+    request.scan_text = person_text;
+  } else {
+    request.person = resolve_person(person_text, "PERSON", o.person);
+  }
+  if (kind == charts::ChartKind::relations) request.second_person = resolve_person(second_text, "--second", o.second);
+  request.generations = o.generations;
+  request.dates = o.dates;
+  request.ids = o.ids;
+  request.notes = o.notes;
+  request.printer = o.printer;
+  return request;
+}
+
+}  // namespace cli

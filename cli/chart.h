@@ -1,0 +1,33 @@
+// `kinroll chart KIND PERSON`: the options of the subcommand, apart from their use, so that
+// further forms of output add their options and their writer beside the text.
+#pragma once
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "charts/charts/chart_run.h"
+#include "cli/output.h"
+
+namespace cli {
+
+struct ChartOptions {
+  std::string kind;
+  std::string person;  // PERSON, or the partial name for scan
+  std::string second;  // --second PERSON (relations)
+  std::string generations = "4";
+  bool dates = false;
+  bool ids = false;
+  bool notes = false;
+  bool printer = false;
+  std::string data = ".";
+  Encoding encoding = Encoding::utf8;
+};
+
+// Adds KIND, PERSON and the chart options to `command`.
+void add_chart_options(CLI::App& command, ChartOptions& options);
+
+// Opens the data base of the options and turns them into the request the chart menus would
+// make, resolving PERSON and --second (cli::Failure when one fits nobody or several, or a
+// setting is not one the program takes).
+charts::ChartRequest chart_request_of(const ChartOptions& options);
+
+}  // namespace cli

@@ -1,0 +1,79 @@
+// Opening the data base for a subcommand and finding the person an argument means.
+#include "cli/data_base.h"
+
+#include <iostream>
+
+#include "charts/database/person_table.h"
+#include "charts/database/records.h"
+#include "charts/shell/settings.h"
+#include "cli/command.h"
+#include "console/console.h"
+#include "console/cp437.h"
+
+namespace cli {
+namespace {
+
+// Any number past the largest data base.
+constexpr int kNoPerson = charts::kMaxPersons + 1;
+
+bool all_digits(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The names scan's rule: a further marriage record directly behind the individual's first
+// record repeats the name and names its principal record.
+bool continues_individual(int n) {
+  return n > 1 && charts::person(n).name == charts::person(n - 1).name &&
+         charts::field_text(charts::read_person_record(n), charts::person_field::principal) != "000";
+}
+
+}  // namespace
+
+void add_data_option(CLI::App& command, std::string& folder) {
+  command.add_option("--data", folder, "Folder of KINROL.OPT and the data base (default: the current folder)")
+      ->option_text("DIR");
+}
+
+charts::DataBaseLoad open_data(const std::string& folder) {
+  try {
+    charts::DataBaseLoad load = charts::open_data_base_folder(folder);
+    for (const std::string& warning : load.warnings)
+      std::cerr << "kinroll: " << charts::settings.db1_file_name << ": " << console::cp437::to_utf8(warning) << '\n';
+    return load;
+  } catch (const console::ProgramEnd& end) {
+    throw Failure{1, end.message};
+  }
+}
+
+std::string life_years(int person) {
+  const std::string& record = charts::read_person_record(person);
+  return " (" + charts::field_text(record, charts::person_field::birth_date).substr(5, 4) + "-" +
+         charts::field_text(record, charts::person_field::death_date).substr(5, 4) + ")";
+}
+
+int resolve_person(const std::string& text, const std::string& argument, const std::string& shown_text) {
+  const int count = charts::person_count;
+  if (all_digits(text)) {
+    const std::size_t first = text.find_first_not_of('0');
+    const std::string digits = first == std::string::npos ? "0" : text.substr(first);
+    const int n = digits.size() > 3 ? kNoPerson : std::stoi(digits);
+    if (n >= 1 && n <= count) return n;
+    throw Failure{1, argument + " " + shown_text + ": no such person (the data base holds persons 1 to " +
+                         std::to_string(count) + ")"};
+  }
+  std::vector<int> fitting;
+  for (int n = 1; n <= count; ++n)
+    if (charts::person(n).name.find(text) != std::string::npos && !continues_individual(n)) fitting.push_back(n);
+  if (fitting.empty()) throw Failure{1, argument + " '" + shown_text + "': fits nobody in the data base"};
+  if (fitting.size() == 1) return fitting.front();
+  std::cerr << "kinroll: " << argument << " '" << shown_text << "' fits " << fitting.size()
+            << " persons; give the number of one:\n";
+  for (const int n : fitting)
+    std::cerr << "  " << n << "  " << console::cp437::to_utf8(charts::person(n).name + life_years(n)) << '\n';
+  throw Failure{2, ""};
+}
+
+}  // namespace cli

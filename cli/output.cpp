@@ -1,0 +1,73 @@
+// Whole lines to standard output, with write(2) so that nothing is held back half a line.
+#include "cli/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/command.h"
+#include "console/cp437.h"
+
+namespace cli {
+namespace {
+
+// Large enough that a chart of 999 persons goes out in a few writes.
+constexpr std::size_t kFlushAt = 1 << 16;
+
+}  // namespace
+
+void add_encoding_option(CLI::App& command, Encoding& encoding) {
+  command
+      .add_option_function<std::string>(
+          "--encoding", [&encoding](const std::string& name) { encoding = name == "cp437" ? Encoding::cp437 : Encoding::utf8; },
+          "Output text as utf-8 (the default) or cp437 (the Diskette-File's bytes)")
+      ->check(CLI::IsMember({"utf-8", "cp437"}))
+      ->option_text("utf-8|cp437");
+}
+
+std::string data_base_text(const std::string& text, Encoding encoding, const std::string& argument) {
+  if (encoding == Encoding::cp437) return text;
+  bool all_mapped = true;
+  std::string bytes = console::cp437::from_utf8(text, &all_mapped);
+  if (!all_mapped) throw Failure{2, argument + " '" + text + "': holds a character the data base cannot hold"};
+  return bytes;
+}
+
+LineOutput::~LineOutput() {
+  // A failure here has no one to tell: the subcommand has already ended.
+  try {
+    flush();
+  } catch (const Failure&) {
+  }
+}
+
+void LineOutput::line(const std::string& cp437) {
+  pending_ += encoding_ == Encoding::utf8 ? console::cp437::to_utf8(cp437) : cp437;
+  pending_ += '\n';
+  if (pending_.size() >= kFlushAt) flush();
+}
+
+void LineOutput::raw_line(const std::string& bytes) {
+  pending_ += bytes;
+  pending_ += '\n';
+  if (pending_.size() >= kFlushAt) flush();
+}
+
+void LineOutput::flush() {
+  std::size_t from = 0;
+  while (from < pending_.size()) {
+    const ssize_t written = ::write(STDOUT_FILENO, pending_.data() + from, pending_.size() - from);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      const int error = errno;
+      pending_.clear();
+      if (error == EPIPE) throw Failure{0, ""};
+      throw Failure{1, std::string("standard output: ") + std::strerror(error)};
+    }
+    from += static_cast<std::size_t>(written);
+  }
+  pending_.clear();
+}
+
+}  // namespace cli

@@ -1,0 +1,140 @@
+// `kinroll persons [TEXT]`: the person table as scripts want it, one line a person record:
+// number, sex, name, birth and death date, father, mother and spouse numbers.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "charts/database/person_table.h"
+#include "charts/database/records.h"
+#include "cli/command.h"
+#include "cli/data_base.h"
+#include "cli/output.h"
+#include "console/cp437.h"
+
+namespace cli {
+namespace {
+
+enum class Format { text, tsv, json };
+
+struct PersonsOptions {
+  std::string text;
+  Format format = Format::text;
+  std::string data = ".";
+  Encoding encoding = Encoding::utf8;
+};
+
+struct PersonLine {
+  int number;
+  std::string sex;  // M, F, or U for a code that is neither
+  std::string name;
+  std::string born;  // the date field without its blanks; empty when blank
+  std::string died;
+  int father;  // 0 for none
+  int mother;
+  int spouse;
+};
+
+std::string trimmed(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+PersonLine person_line(int n) {
+  const charts::PersonEntry& entry = charts::person(n);
+  const std::string& record = charts::read_person_record(n);
+  const char sex = charts::field_text(record, charts::person_field::sex)[0];
+  return PersonLine{n,
+                    sex == '1' ? "M" : sex == '2' ? "F" : "U",
+                    entry.name,
+                    trimmed(charts::field_text(record, charts::person_field::birth_date)),
+                    trimmed(charts::field_text(record, charts::person_field::death_date)),
+                    entry.father,
+                    entry.mother,
+                    entry.spouse};
+}
+
+std::string right(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string left(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// Columns as wide as the fields of the person record, so that the lines align.
+std::string text_line(const PersonLine& p) {
+  return right(p.number, 3) + " " + p.sex + " " + left(p.name, 26) + " " + left(p.born, 9) + " " + left(p.died, 9) +
+         " " + right(p.father, 3) + " " + right(p.mother, 3) + " " + right(p.spouse, 3);
+}
+
+// The name is the one field that may hold any byte; under utf-8 each becomes a glyph, so a
+// tab inside a name never splits the line.
+std::string tsv_line(const PersonLine& p, Encoding encoding) {
+  const std::string name = encoding == Encoding::utf8 ? console::cp437::to_utf8(p.name) : p.name;
+  return std::to_string(p.number) + "\t" + p.sex + "\t" + name + "\t" + p.born + "\t" + p.died + "\t" +
+         std::to_string(p.father) + "\t" + std::to_string(p.mother) + "\t" + std::to_string(p.spouse);
+}
+
+nlohmann::json json_of(const PersonLine& p) {
+  auto link = [](int n) { return n == 0 ? nlohmann::json(nullptr) : nlohmann::json(n); };
+  auto date = [](const std::string& d) { return d.empty() ? nlohmann::json(nullptr) : nlohmann::json(d); };
+  return {{"number", p.number},
+          {"sex", p.sex},
+          {"name", console::cp437::to_utf8(p.name)},
+          {"born", date(p.born)},
+          {"died", date(p.died)},
+          {"father", link(p.father)},
+          {"mother", link(p.mother)},
+          {"spouse", link(p.spouse)}};
+}
+
+int list_persons(const PersonsOptions& o) {
+  const std::string text = data_base_text(o.text, o.encoding, "TEXT");
+  open_data(o.data);
+  LineOutput out(o.encoding);
+  if (o.format == Format::text) out.line("No. S " + left("Name", 26) + " " + left("Born", 9) + " " + left("Died", 9) + " Fa. Mo. Sp.");
+  if (o.format == Format::tsv) out.raw_line("number\tsex\tname\tborn\tdied\tfather\tmother\tspouse");
+  // JSON is UTF-8 whatever the encoding; it goes out in one piece, as one array.
+  nlohmann::json all = nlohmann::json::array();
+  for (int n = 1; n <= charts::person_count; ++n) {
+    if (charts::person(n).name.find(text) == std::string::npos) continue;
+    const PersonLine p = person_line(n);
+    switch (o.format) {
+      case Format::text: out.line(text_line(p)); break;
+      case Format::tsv: out.raw_line(tsv_line(p, o.encoding)); break;
+      case Format::json: all.push_back(json_of(p)); break;
+    }
+  }
+  if (o.format == Format::json) out.raw_line(all.dump(2));
+  out.flush();
+  return 0;
+}
+
+Runner setup_persons_command(CLI::App& app) {
+  auto o = std::make_shared<PersonsOptions>();
+  CLI::App* command = app.add_subcommand("persons", "List the persons whose name holds TEXT (all without it)");
+  command->footer(
+      "Columns: number, sex (M, F, U), name, birth and death date, father, mother, spouse (0 for none).\n"
+      "Examples:\n"
+      "  kinroll persons Sjöberg\n"
+      "  kinroll persons --format tsv | cut -f1,3");
+  command->add_option("TEXT", o->text, "Part of the name, case as stored");
+  command
+      ->add_option_function<std::string>(
+          "--format",
+          [o](const std::string& name) { o->format = name == "tsv" ? Format::tsv : name == "json" ? Format::json : Format::text; },
+          "text (aligned, the default), tsv or json")
+      ->check(CLI::IsMember({"text", "tsv", "json"}))
+      ->option_text("text|tsv|json");
+  add_data_option(*command, o->data);
+  add_encoding_option(*command, o->encoding);
+  return [o] { return list_persons(*o); };
+}
+
+const bool registered = register_command(20, setup_persons_command);
+
+}  // namespace
+}  // namespace cli
