@@ -1,9 +1,17 @@
 // The demo program: the terminal realisation around the player and its built-in script.
+#include "cli/program_options.h"
 #include "console/terminal/terminal.h"
 #include "demo/player.h"
 #include "demo/script.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = cli::program_options(
+          argc, argv, "demo",
+          "The Kinroll demonstration: a slide show of the charts program, page by page.",
+          "Some pages wait for a key; Ctrl-C ends the show.\n"
+          "Example:\n"
+          "  demo"))
+    return *status;
   return console::terminal::run([] {
     demo::reset_demo_state();
     demo::play_script(demo::shipped_script());
