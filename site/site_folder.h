@@ -1,0 +1,44 @@
+// Where a site is written: a temporary folder beside the target, renamed into place only when
+// every page is written, so that a failure leaves the old site (or nothing) as it was.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace site {
+
+class SiteFolder {
+ public:
+  // Checks the target before anything is made, ending with console::ProgramEnd{2, ...} when it
+  // lies in or around one of the `protected_folders` (the data base's), or exists and `force`
+  // is not given, or exists and is neither empty nor a site this tool wrote. Then makes the
+  // temporary folder beside it; ProgramEnd{1, "PATH: reason"} when that fails.
+  SiteFolder(const std::filesystem::path& target, bool force, const std::vector<std::filesystem::path>& protected_folders);
+  // Removes the temporary folder unless finish() put it in place.
+  ~SiteFolder();
+  SiteFolder(const SiteFolder&) = delete;
+  SiteFolder& operator=(const SiteFolder&) = delete;
+
+  // Writes `bytes` as the file `relative` (folders separated by "/") of the new site; its
+  // folders must have been made with make_folder. ProgramEnd{1, "PATH: reason"} on failure.
+  void write(const std::string& relative, const std::string& bytes);
+  void make_folder(const std::string& relative);
+  // Renames the new site into place, replacing the old one (with force) only then.
+  void finish();
+
+  std::uintmax_t bytes() const { return bytes_; }
+  int files() const { return files_; }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  bool finished_ = false;
+  std::uintmax_t bytes_ = 0;
+  int files_ = 0;
+};
+
+// True for a folder holding a site this tool wrote (its index.html names the generator).
+bool is_kinroll_site(const std::filesystem::path& folder);
+
+}  // namespace site
