@@ -2,6 +2,7 @@
 #include "site/site.h"
 
 #include "site/assets.h"
+#include "site/chart_pages.h"
 #include "site/family.h"
 #include "site/index_page.h"
 #include "site/page.h"
@@ -21,9 +22,14 @@ SiteSummary write_site(const SiteRequest& request) {
   folder.write("search-index.js", search_index(family));
   folder.write("index.html", index_page(family, title_html));
   folder.make_folder("persons");
+  folder.make_folder("charts");
   for (const int number : family.individuals) {
     const Individual& individual = family.individual(number);
     PersonExtras extras;
+    for (ChartPage& chart : chart_pages(family, individual, title_html)) {
+      folder.write(chart.link.path, chart.html);
+      extras.charts.push_back(std::move(chart.link));
+    }
     folder.write(person_page_path(number), person_page(family, individual, title_html, extras));
   }
   folder.finish();

@@ -1,0 +1,54 @@
+// `kinroll site`: the family web site of a data base, written to a folder of its own.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "charts/charts/chart_run.h"
+#include "charts/shell/settings.h"
+#include "cli/command.h"
+#include "site/site.h"
+
+namespace {
+
+struct SiteOptions {
+  std::string data = ".";
+  std::string output;
+  std::string title;
+  bool force = false;
+};
+
+int run_site(const SiteOptions& options) {
+  const charts::DataBaseLoad load = charts::open_data_base_folder(options.data);
+  for (const std::string& warning : load.warnings) std::cerr << "kinroll: " << options.data << ": " << warning << '\n';
+  if (load.persons == 0) throw cli::Failure{1, options.data + ": the data base holds nobody; no site is written"};
+
+  site::SiteRequest request;
+  request.output = options.output;
+  request.title = options.title;
+  request.force = options.force;
+  // Drive letters may send a data base file elsewhere: its folder is kept clear of the site too.
+  request.protected_folders = {options.data};
+  for (const std::string* file : {&charts::settings.db1_file_name, &charts::settings.db2_file_name, &charts::settings.db4_file_name})
+    request.protected_folders.push_back(std::filesystem::absolute(*file).parent_path());
+  const site::SiteSummary summary = site::write_site(request);
+  std::cout << "kinroll site: " << summary.persons << (summary.persons == 1 ? " person, " : " persons, ") << summary.files
+            << " files, " << summary.bytes << " bytes in " << options.output << '\n';
+  return 0;
+}
+
+cli::Runner add_site_command(CLI::App& app) {
+  auto options = std::make_shared<SiteOptions>();
+  CLI::App* command = app.add_subcommand("site", "Write the family's web site: a page for every person, an index of names and the charts.");
+  command->add_option("--data", options->data, "The data base folder (default: the current folder)")->type_name("DIR");
+  command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
+  command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")
+      ->type_name("TEXT");
+  command->add_flag("--force", options->force, "Replace the site already in FOLDER");
+  command->footer("Example:\n  kinroll site --data examples/sample -o family-site --title \"The Sjöbergs\"\n"
+                  "The pages work when opened from the folder and on any web server.");
+  return [options] { return run_site(*options); };
+}
+
+const bool registered = cli::register_command(80, add_site_command);
+
+}  // namespace
