@@ -58,7 +58,11 @@ struct Letter {
   std::map<std::string, std::pair<std::string, std::vector<Entry>>> surnames;  // key -> (shown, persons)
 };
 
-std::string letter_id(std::size_t index) { return "letter-" + std::to_string(index + 1); }
+// "letter-A" to "letter-Z"; the letters after Z and the names without one by their place.
+std::string letter_id(std::size_t index) {
+  if (index < 26) return std::string("letter-") + static_cast<char>('A' + index);
+  return "letter-" + std::to_string(index + 1);
+}
 
 std::string count_text(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
