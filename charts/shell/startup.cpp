@@ -28,6 +28,36 @@ std::size_t next_after(const std::string& text, char c, std::size_t p) {
   return found == std::string::npos ? 0 : found + 1;
 }
 
+void show_options_failure() {
+  console::move_cursor(3, 1);
+  console::write("ERROR ...");
+  console::move_cursor(4, 1);
+  console::write("Invalid and/or missing KINROL.OPT file - Unable to continue");
+  console::move_cursor(10, 1);
+}
+
+bool has_digit(const std::string& field) {
+  return field.find_first_of("0123456789") != std::string::npos;
+}
+
+// Text in the background's own colour cannot be seen: the program would seem to hang on a
+// blank screen. Such colours come from a record 3 that is cut off, blank or not numbers.
+std::string invisible_colours_reason() {
+  const bool text_hidden = settings.text_colour == settings.background_colour;
+  const bool title_hidden = settings.title_colour == settings.background_colour;
+  if (!text_hidden && !title_hidden) return "";
+  const std::string record = "KINROL.OPT: record 3, the screen colours, ";
+  console::open_records(kOptionsFile, "KINROL.OPT", kOptionsRecordLength);
+  const long length = console::file_length(kOptionsFile);
+  const std::string colours = console::read_record(kOptionsFile, 3);
+  console::close(kOptionsFile);
+  if (length <= 2 * kOptionsRecordLength) return record + "is missing";
+  for (const int position : {1, 4, 7})
+    if (!has_digit(colours.substr(static_cast<std::size_t>(position - 1), 2))) return record + "is unreadable";
+  return record + "gives the " + (text_hidden ? "text" : "title") + " the background colour " +
+         std::to_string(settings.background_colour);
+}
+
 }  // namespace
 
 bool read_options_file(const std::string& options_file) {
@@ -35,11 +65,7 @@ bool read_options_file(const std::string& options_file) {
   const bool empty = console::file_length(kOptionsFile) == 0;
   const std::string first = console::read_record(kOptionsFile, 1);
   if (empty || first.find("3.") == std::string::npos) {
-    console::move_cursor(3, 1);
-    console::write("ERROR ...");
-    console::move_cursor(4, 1);
-    console::write("Invalid and/or missing KINROL.OPT file - Unable to continue");
-    console::move_cursor(10, 1);
+    show_options_failure();
     console::close_all();
     return false;
   }
@@ -63,10 +89,16 @@ bool read_options_file(const std::string& options_file) {
 
 void start_charts() {
   console::set_width(80);
+  // The screen is gone once the terminal is restored, so the reason is said again there.
+  const std::string failure = "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue";
   if (!read_options_file()) {
-    // The screen is gone once the terminal is restored, so the reason is said again there.
     console::shutdown_devices();
-    throw console::ProgramEnd{1, "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue", ""};
+    throw console::ProgramEnd{1, failure, ""};
+  }
+  if (const std::string reason = invisible_colours_reason(); !reason.empty()) {
+    show_options_failure();
+    console::shutdown_devices();
+    throw console::ProgramEnd{1, failure + "\n" + reason, ""};
   }
   console::show_cursor(false);
   console::set_colour(settings.text_colour, settings.background_colour);

@@ -2,6 +2,7 @@
 // terminal restored, message shown, next program started.
 #include "console/terminal/terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -52,7 +53,12 @@ int run(const std::function<void()>& body) {
   terminal.reset();
   release_end_signals();
 
-  if (!end.message.empty()) std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message).c_str());
+  // A message of several lines is converted line by line: code 10 would be a glyph in 437.
+  for (std::size_t from = 0; from < end.message.size();) {
+    const std::size_t line_end = std::min(end.message.find('\n', from), end.message.size());
+    std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message.substr(from, line_end - from)).c_str());
+    from = line_end + 1;
+  }
   if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());
   // A printer command that failed may have lost the printout: an end that looked fine is not.
   if (const std::string printer = take_printer_notice(); !printer.empty()) {

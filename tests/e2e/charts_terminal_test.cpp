@@ -212,6 +212,15 @@ TEST_F(ChartsInTerminal, MissingOptionsFileIsReportedOnTheRestoredTerminal) {
   EXPECT_TRUE(fs::exists(dir_.path() / "KINROL.OPT")) << "the open leaves an empty options file";
 }
 
+// An options file cut off before its colours would show a blank screen: the failure, said
+// on the restored terminal together with the record at fault.
+TEST_F(ChartsInTerminal, OptionsFileCutBeforeItsColoursIsReportedWithTheRecord) {
+  std::ofstream(dir_.path() / "KINROL.OPT", std::ios::binary) << std::string(38, ' ') << "3.02" << std::string(38, ' ');
+  start(/*with_sample=*/false);
+  expect_screen(screen_of({"ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue",
+                           "KINROL.OPT: record 3, the screen colours, is missing", ended_line(1)}));
+}
+
 TEST_F(ChartsInTerminal, SmallTerminalAsksToBeEnlargedAndIgnoresKeysUntilItIs) {
   start_at_main_menu();
   session_->resize(60, 20);

@@ -60,6 +60,48 @@ TEST_F(StartupTest, AOneRecordFileGivesColourZeroAndGroupsOfOneCodeZero) {
   EXPECT_EQ(printer_bytes(), std::string(5, '\0'));
 }
 
+// Colours that hide the text behind the background would leave a blank screen that seems to
+// hang: the options-file failure, and the restored terminal says what is wrong with record 3.
+TEST_F(StartupTest, ColoursThatHideTextOrTitlesAreTheOptionsFileFailure) {
+  const std::string record1 = "  " + std::string(36, ' ') + "3.02" + std::string(38, ' ');
+  const std::string record2 = "27,64/18/15/18/12/" + std::string(62, ' ');
+  const std::string missing = "KINROL.OPT: record 3, the screen colours, is missing";
+  const std::string unreadable = "KINROL.OPT: record 3, the screen colours, is unreadable";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"cut after the version mark", record1.substr(0, 43), missing},
+      {"one record", record1, missing},
+      {"two records", record1 + record2, missing},
+      {"cut inside the text colour", record1 + record2 + " 7 ", unreadable},
+      {"blank colours", record1 + record2 + std::string(80, ' '), unreadable},
+      {"letters for colours", record1 + record2 + "ab cd ef gh ij", unreadable},
+      {"text in the background colour", record1 + record2 + " 1 14  1 15  4",
+       "KINROL.OPT: record 3, the screen colours, gives the text the background colour 1"},
+      {"titles in the background colour", record1 + record2 + " 7  1  1 15  4",
+       "KINROL.OPT: record 3, the screen colours, gives the title the background colour 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ended.reset();
+    write_file("KINROL.OPT", c.file);
+    EXPECT_FALSE(start_charts());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 1);
+    EXPECT_EQ(ended->message, "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue\n" + c.reason);
+    EXPECT_EQ(screen_row(3), kFailure3);
+    EXPECT_EQ(screen_row(4), kFailure4);
+    EXPECT_EQ(read_file("KINROL.OPT"), c.file) << "the options file is only read";
+  }
+  // Only text and titles count: a highlight in the background colour still shows its word.
+  ended.reset();
+  write_file("KINROL.OPT", record1 + record2 + " 7 14  1  1  1");
+  EXPECT_TRUE(start_charts());
+  EXPECT_EQ(screen_row(1), "Kinroll" + std::string(73, ' '));
+}
+
 TEST_F(StartupTest, PrinterGroupsSendTheirCodesUpToTheClosingSlash) {
   struct Case {
     std::string codes;
