@@ -1,12 +1,14 @@
 // The console operations under their own names, over the screen model and the backend.
 #include "console/console.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 
 #include "console/backend.h"
 #include "console/files.h"
@@ -83,16 +85,44 @@ void beep(int frequency, double ticks) {
   if (frequency < kSilentFrequency) b.bell();
 }
 
+namespace {
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// "MM-DD-YYYY" naming a day of the Gregorian calendar.
+bool is_real_date(const std::string& t) {
+  if (t.size() != 10 || t[2] != '-' || t[5] != '-') return false;
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  const int month = std::stoi(t.substr(0, 2));
+  const int day = std::stoi(t.substr(3, 2));
+  const int year = std::stoi(t.substr(6, 4));
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const int days = kDays[month - 1] + (month == 2 && is_leap_year(year) ? 1 : 0);
+  return day <= days;
+}
+
+// The setting, empty when it is not set (an empty value counts as not set).
+std::string today_setting() {
+  const char* fixed = std::getenv("KINROLL_TODAY");
+  return fixed ? fixed : "";
+}
+
+}  // namespace
+
+std::string today_setting_problem() {
+  const std::string setting = today_setting();
+  if (setting.empty() || is_real_date(setting)) return "";
+  // Shown as plain ASCII: the value may hold bytes of any encoding.
+  std::string shown;
+  for (const char c : setting) shown.push_back(c >= 32 && c <= 126 ? c : '?');
+  return "KINROLL_TODAY is \"" + shown + "\": expected a real date as MM-DD-YYYY, for example 02-25-1986";
+}
+
 std::string today() {
-  if (const char* fixed = std::getenv("KINROLL_TODAY")) {
-    const std::string t = fixed;
-    auto digits = [&](std::size_t from, std::size_t n) {
-      for (std::size_t i = from; i < from + n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-      return true;
-    };
-    if (t.size() == 10 && t[2] == '-' && t[5] == '-' && digits(0, 2) && digits(3, 2) && digits(6, 4)) return t;
-  }
+  const std::string setting = today_setting();
+  if (is_real_date(setting)) return setting;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

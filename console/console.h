@@ -64,6 +64,9 @@ void close_all();
 
 // The system date as "MM-DD-YYYY" (KINROLL_TODAY overrides it).
 std::string today();
+// Why KINROLL_TODAY cannot be used (it is set but names no real day as MM-DD-YYYY), in one
+// line that names the variable and the form; empty when it is unset or right.
+std::string today_setting_problem();
 // Closes files and printer and ends the program, starting `name` in its place.
 [[noreturn]] void run_program(const std::string& name);
 [[noreturn]] void exit_program();

@@ -88,6 +88,9 @@ bool read_options_file(const std::string& options_file) {
 }
 
 void start_charts() {
+  // A wrong date would reach every chart heading, so it stops the program before anything.
+  if (const std::string problem = console::today_setting_problem(); !problem.empty())
+    throw console::ProgramEnd{1, problem, ""};
   console::set_width(80);
   // The screen is gone once the terminal is restored, so the reason is said again there.
   const std::string failure = "ERROR ... Invalid and/or missing KINROL.OPT file - Unable to continue";

@@ -154,3 +154,46 @@ TEST_F(StartupTest, TheBannerAndTheMainMenuAppearInTheOptionColours) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kinroll_test;
+
+class TodaySettingTest : public KinrollTest {};
+
+// A date that is no day of the calendar would head every chart: the program does not start.
+TEST_F(TodaySettingTest, AWrongDateStopsTheStartNamingTheVariableAndTheForm) {
+  write_options_file();
+  struct Wrong {
+    std::string value;
+    std::string shown;  // as the message quotes it
+  } wrongs[] = {
+      {"13-45-2020", "13-45-2020"}, {"yesterday", "yesterday"},     {"02-30-2020", "02-30-2020"},
+      {"02-29-1900", "02-29-1900"}, {"00-10-2000", "00-10-2000"},   {"2-25-1986", "2-25-1986"},
+      {"02-25-86", "02-25-86"},     {"02/25/1986", "02/25/1986"},   {"02-25-1986 ", "02-25-1986 "},
+      {"02-25-0000", "02-25-0000"}, {"12-31-\xc3\xa5\x01", "12-31-???"},
+  };
+  for (const Wrong& wrong : wrongs) {
+    SCOPED_TRACE(wrong.value);
+    ended.reset();
+    ::setenv("KINROLL_TODAY", wrong.value.c_str(), 1);
+    EXPECT_FALSE(start_charts());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 1);
+    EXPECT_EQ(ended->message,
+              "KINROLL_TODAY is \"" + wrong.shown + "\": expected a real date as MM-DD-YYYY, for example 02-25-1986");
+    EXPECT_EQ(screen_row(1), std::string(80, ' ')) << "nothing is shown before the check";
+  }
+  for (const std::string right : {"02-29-2000", "02-29-2024", "12-31-9999", "01-01-0001"}) {
+    SCOPED_TRACE(right);
+    ::setenv("KINROLL_TODAY", right.c_str(), 1);
+    EXPECT_EQ(console::today_setting_problem(), "");
+    EXPECT_EQ(console::today(), right);
+  }
+  // Set but empty counts as not set: the system date.
+  ::setenv("KINROLL_TODAY", "", 1);
+  EXPECT_TRUE(start_charts());
+  EXPECT_EQ(console::today().size(), 10u);
+}
+
+}  // namespace
