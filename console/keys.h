@@ -9,7 +9,9 @@ using Key = std::string;
 
 inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
+inline constexpr char kCtrlK = 11;
 inline constexpr char kEnter = 13;
+inline constexpr char kCtrlU = 21;
 inline constexpr char kEsc = 27;
 inline constexpr char kSpace = 32;
 

@@ -32,12 +32,20 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
     console::show_cursor(true);
     position = 0;
   };
+  // Blanks the field from the cursor to its end; the cursor stays where it is.
+  auto blank_to_end = [&] {
+    const int column = console::cursor_column();
+    console::write(std::string(static_cast<std::size_t>(field_width - position), ' '));
+    console::move_cursor(kAnswerRow, column);
+  };
   back_to_start();
   for (;;) {
     const console::Key key = console::wait_key();
     if (console::is_extended(key)) {
       const int scan = console::scan_of(key);
-      if (scan == console::kScanShiftTab) {
+      if (scan == console::kScanDelete) {
+        blank_to_end();
+      } else if (scan == console::kScanShiftTab) {
         back_to_start();
       } else if (scan == console::kScanRight) {
         console::move_cursor(kAnswerRow, console::cursor_column() + 1);
@@ -56,6 +64,11 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
       }
     } else if (c == console::kTab) {
       back_to_start();
+    } else if (c == console::kCtrlU) {
+      back_to_start();
+      blank_to_end();
+    } else if (c == console::kCtrlK) {
+      blank_to_end();
     } else if (c == console::kEnter) {
       console::move_cursor(kAnswerRow, 1);
       console::show_cursor(false);

@@ -44,6 +44,9 @@ std::optional<Key> decode_character(wint_t ch) {
       return char_key(kBackspace);
     case 9:
       return char_key(kTab);
+    case 11:  // the line editor's erasing keys, as the PC gives them
+    case 21:
+      return char_key(static_cast<char>(ch));
     case 27:
       return char_key(kEsc);
     default:

@@ -247,6 +247,17 @@ TEST_F(ChartsInTerminal, TypedLettersReachTheLineEditorAndBoxLinesShow) {
   EXPECT_EQ(at.row, 4);
   EXPECT_EQ(at.column, 4);
 
+  // The erasing keys arrive from a real terminal: Ctrl-U blanks the field, Delete and
+  // Ctrl-K blank it from the cursor.
+  session_->send_keys({"C-u"});
+  ASSERT_TRUE(session_->wait_for_row(4, "")) << session_->screen_dump();
+  session_->send_text("Sjöberg");
+  ASSERT_TRUE(session_->wait_for_row(4, "Sjöberg")) << session_->screen_dump();
+  session_->send_keys({"Left", "DC"});
+  ASSERT_TRUE(session_->wait_for_row(4, "Sjöber")) << session_->screen_dump();
+  session_->send_keys({"Left", "Left", "Left", "C-k"});
+  ASSERT_TRUE(session_->wait_for_row(4, "Sjö")) << session_->screen_dump();
+
   session_->send_keys({"Enter", "Down"});
   const Rows window = {
       "┌" + horizontal_line(74) + "003─┐",

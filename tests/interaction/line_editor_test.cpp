@@ -2,6 +2,9 @@
 #include "charts/interaction/line_editor.h"
 #include "tests/support/harness.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace kinroll_test;
@@ -71,6 +74,50 @@ TEST_F(LineEditorTest, EscCancelsWhileRowFourStillShowsWhatWasTyped) {
   EXPECT_EQ(edit("Anna", 26), "(cancelled)");
   EXPECT_EQ(screen_row(4), "Boba" + std::string(76, ' '));
   EXPECT_FALSE(console::screen().cursor_visible());
+}
+
+std::vector<NamedKey> then(std::vector<NamedKey> keys, const NamedKey& last) {
+  keys.push_back(last);
+  return keys;
+}
+std::vector<NamedKey> rights(int n) { return std::vector<NamedKey>(static_cast<std::size_t>(n), Right); }
+
+// Ctrl-U blanks the whole field and starts again at its first column, so a shorter name
+// typed over a longer one leaves no tail; Delete and Ctrl-K blank from the cursor on.
+TEST_F(LineEditorTest, ErasingKeysBlankTheFieldWholeOrFromTheCursor) {
+  const std::string axel = cp("Axel Ekström Sjöberg");  // 20 of the field's 26 columns
+  const std::string blanks(80, ' ');
+  struct Case {
+    const char* what;
+    std::vector<NamedKey> keys;
+    std::string row4;    // while the editor waits after the keys
+    int column;          // the cursor's column then
+    std::string answer;  // when Enter follows
+  } cases[] = {
+      {"Ctrl-U", then(rights(3), CtrlU), blanks, 1, std::string(26, ' ')},
+      {"Delete", then(rights(5), Delete), "Axel" + std::string(76, ' '), 6, "Axel" + std::string(22, ' ')},
+      {"Ctrl-K", then(rights(4), CtrlK), "Axel" + std::string(76, ' '), 5, "Axel" + std::string(22, ' ')},
+      {"Delete at the first column", {Delete}, blanks, 1, std::string(26, ' ')},
+      {"Ctrl-K at the last letter", then(rights(19), CtrlK), cp("Axel Ekström Sjöber") + std::string(61, ' '), 20,
+       cp("Axel Ekström Sjöber") + std::string(7, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const NamedKey& k : c.keys) keys(k);
+    EXPECT_EQ(edit(axel, 26), "(waiting)");
+    EXPECT_EQ(screen_row(4), c.row4);
+    EXPECT_EQ(console::cursor_column(), c.column);
+    for (const NamedKey& k : c.keys) keys(k);
+    keys(Enter);
+    EXPECT_EQ(edit(axel, 26), "[" + c.answer + "]");
+  }
+  // The name typed after Ctrl-U stands alone.
+  keys(CtrlU, cp("ström"), Enter);
+  EXPECT_EQ(edit(axel, 26), "[" + cp("ström") + std::string(21, ' ') + "]");
+  // Only the field is blanked: a longer starting value keeps what lies beyond it.
+  keys(CtrlU);
+  EXPECT_EQ(edit("0123456789", 3), "(waiting)");
+  EXPECT_EQ(screen_row(4), "   3456789" + std::string(70, ' '));
 }
 
 TEST_F(LineEditorTest, UpDownAndFunctionKeysDoNothing) {

@@ -32,6 +32,9 @@ inline const NamedKey Left{console::scan_key(console::kScanLeft)};
 inline const NamedKey Right{console::scan_key(console::kScanRight)};
 inline const NamedKey F1{console::scan_key(console::kScanF1)};
 inline const NamedKey Home{console::scan_key(console::kScanHome)};
+inline const NamedKey Delete{console::scan_key(console::kScanDelete)};
+inline const NamedKey CtrlU{console::char_key(console::kCtrlU)};
+inline const NamedKey CtrlK{console::char_key(console::kCtrlK)};
 
 // Text in UTF-8 as code page 437 bytes, for writing expected rows readably ("┌──").
 std::string cp(const std::string& utf8);
