@@ -149,7 +149,7 @@ TEST_F(ShippedScriptTest, PageOnesPromptLiesInTheBottomEdgeOfItsBox) {
                                "║  This is a demonstration of the Kinroll genealogy system: what its     ║",
                                "║  maintenance program and its charts program do for you. For complete   ║",
                                "║  instructions see the Kinroll User's Manual, or ask Tarrowby.          ║",
-                               "╚══════════════════ Press any key to continue to the next page ... ══════╝",
+                               "╚══════════════════Press any key to continue to the next page ... ═══════╝",
                                "                                                               Kinroll",
                                ""}));
 }

@@ -29,7 +29,7 @@ TEST(DemoInTerminal, PlaysAllPagesOneKeyEachAndEndsWithTheTerminalRestored) {
   TempDir dir;
   TmuxSession session(program_line(kDemo), dir.path());
   ASSERT_TRUE(session.wait_for_row(
-      23, "╚══════════════════ Press any key to continue to the next page ... ══════╝"))
+      23, "╚══════════════════Press any key to continue to the next page ... ═══════╝"))
       << session.screen_dump();
   EXPECT_EQ(session.row(3), "                                                              Tarrowby");
   EXPECT_EQ(session.row(6), " │  ╬╬   ╬╬  ╬╬╬╬╬╬  ╬╬   ╬╬  ╬╬╬╬╬╬    ╬╬╬╬╬   ╬╬       │     Kinroll");
