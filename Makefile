@@ -12,8 +12,11 @@ PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux lib
 # tests with a plain message where it is missing.
 CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils gramps chromium clang libclang-rt-14-dev
 SCRATCH := $(BUILD)/sample
+# Where `make install` puts the programs (PREFIX/bin) and their manual pages (PREFIX/share/man);
+# DESTDIR, when given, is put in front of it, for staging a package.
+PREFIX ?= /usr/local
 
-.PHONY: all deps clients configure build run demo test bench clean
+.PHONY: all deps clients configure build run demo test bench install clean
 
 all: build
 
@@ -57,6 +60,9 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench
 	$(BUILD)/bin/bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

@@ -5,14 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "charts/database/inspection.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
 #include "cli/command.h"
+#include "cli/data_base.h"
+#include "cli/output.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/files.h"
 
 namespace cli {
@@ -49,8 +51,6 @@ void read_file_names(const std::string& folder) {
   }
 }
 
-void say(const std::string& cp437_line) { std::cout << console::cp437::to_utf8(cp437_line) << '\n'; }
-
 int run_check(const CheckOptions& options) {
   read_file_names(options.data);
   const charts::Inspection inspection = charts::inspect_data_base(options.data);
@@ -59,23 +59,26 @@ int run_check(const CheckOptions& options) {
       std::cerr << "kinroll: " << inspection.unreadable[i] << '\n';
     throw Failure{kUnreadable, inspection.unreadable.back()};
   }
-  for (const charts::Finding& finding : inspection.findings) say(charts::finding_line(finding));
-  say(charts::summary_line(inspection));
-  std::cout.flush();
+  LineOutput out(Encoding::utf8);
+  for (const charts::Finding& finding : inspection.findings) out.line(charts::finding_line(finding));
+  out.line(charts::summary_line(inspection));
+  out.flush();
   return inspection.findings.empty() ? 0 : 1;
 }
 
 Runner add_check_command(CLI::App& app) {
   auto options = std::make_shared<CheckOptions>();
-  CLI::App* check = app.add_subcommand("check", "List every problem the charts would meet in the data base.");
-  check->description(
-      "Reads the data base as the charts program does and lists every problem the charts would meet or\n"
-      "step over without a word, one line each with its file, record number and field, then a summary\n"
-      "line. Status 0: nothing found; 1: problems found; 2: the files cannot be read. No file is changed.");
+  CLI::App* check = app.add_subcommand("check", "List every problem the charts would meet in the data base");
   check->set_version_flag("--version", version_text("kinroll"));
-  check->add_option("--data", options->data, "Folder of the data base (default: the current folder)")
-      ->option_text("DIR");
-  check->footer("Example:\n  kinroll check --data ~/family && echo 'the data base is sound'");
+  add_data_option(*check, options->data);
+  check->footer(
+      "Reads the data base as the charts program does and lists every problem the charts would meet\n"
+      "or step over without a word, one line each with its file, record number and field, then a\n"
+      "summary line. Status 0: nothing found; 1: problems found; 2: the files cannot be read.\n"
+      "No file is changed or created.\n"
+      "Examples:\n"
+      "  kinroll check --data ~/family\n"
+      "  kinroll check >/dev/null || echo 'the data base needs mending'");
   return [options] { return run_check(*options); };
 }
 

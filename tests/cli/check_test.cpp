@@ -1,5 +1,9 @@
 // `kinroll check` on small damaged data bases: each finding's whole line, the summary, the
 // statuses, and a folder left exactly as it was, whatever is missing or damaged in it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -50,15 +54,24 @@ class CheckTest : public KinrollTest {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     const auto before = snapshot(dir);
-    std::ostringstream out, err;
-    std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
+    // Standard output is written with write(2): it goes to a file outside the folder.
+    const fs::path out_file = dir.string() + ".out";
+    std::fflush(stdout);
+    const int saved_out = ::dup(1);
+    const int out_fd = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out_fd, 1);
+    ::close(out_fd);
+    std::ostringstream err;
     std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
     CheckRun run;
     run.status = cli::run_kinroll(static_cast<int>(argv.size()), argv.data());
-    std::cout.rdbuf(old_out);
     std::cerr.rdbuf(old_err);
+    std::fflush(stdout);
+    ::dup2(saved_out, 1);
+    ::close(saved_out);
     EXPECT_EQ(snapshot(dir), before) << "the check changed or created a file";
-    run.out = lines_of(out.str());
+    run.out = lines_of(read_file(out_file.string()));
+    fs::remove(out_file);
     run.err = lines_of(err.str());
     return run;
   }

@@ -1,0 +1,176 @@
+// The manual pages as man(1) shows them: each renders without a warning, and kinroll(1)
+// documents every subcommand and option that `--help` lists, charts(1) and demo(6) theirs.
+// `make install` (cmake --install) puts the programs and the pages under the prefix.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+Ran shell(const std::string& command) {
+  Ran ran;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return ran;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) ran.output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+bool installed(const std::string& program) { return shell("command -v " + program + " >/dev/null 2>&1").status == 0; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The page as an 80-column terminal shows it, without the pager's highlighting.
+std::string rendered(const std::string& page) {
+  return shell("MANWIDTH=80 MANPAGER=cat MAN_KEEP_FORMATTING= man -l " + quoted(page) + " 2>/dev/null").output;
+}
+
+// What man and groff say about the page besides the page itself.
+std::string warnings(const std::string& page) {
+  std::string said = shell("MANWIDTH=80 MANPAGER=cat man --warnings -l " + quoted(page) + " 2>&1 >/dev/null").output;
+  if (installed("groff")) said += shell("groff -ww -z -man " + quoted(page) + " 2>&1").output;
+  return said;
+}
+
+// The long options a --help text lists ("--data", "--format", ...), --help itself left out.
+std::set<std::string> long_options(const std::string& help) {
+  std::set<std::string> options;
+  const std::regex option(R"(--[a-z][a-z0-9-]*)");
+  for (const std::string& line : lines_of(help)) {
+    if (line.rfind("  -", 0) != 0) continue;  // option rows only, not examples in the footer
+    for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it)
+      if (it->str() != "--help") options.insert(it->str());
+  }
+  return options;
+}
+
+// The subcommands listed under "Subcommands:" in `kinroll --help`.
+std::vector<std::string> subcommands() {
+  std::vector<std::string> names;
+  bool listing = false;
+  for (const std::string& line : lines_of(shell(quoted(KINROLL_BIN_DIR "/kinroll") + " --help").output)) {
+    if (line == "Subcommands:") {
+      listing = true;
+      continue;
+    }
+    if (listing && line.empty()) break;
+    if (listing && line.size() > 2 && line[2] != ' ') names.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  return names;
+}
+
+class ManualPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!installed("man")) GTEST_SKIP() << "man is not installed";
+  }
+};
+
+TEST_F(ManualPages, EachRendersWithoutWarningsUnderItsNameAndSection) {
+  const std::vector<std::pair<std::string, std::string>> pages{
+      {"kinroll.1", "kinroll(1)                      Kinroll Manual                      kinroll(1)"},
+      {"charts.1", "charts(1)                       Kinroll Manual                       charts(1)"},
+      {"demo.6", "demo(6)                         Kinroll Manual                         demo(6)"},
+  };
+  for (const auto& [page, heading] : pages) {
+    SCOPED_TRACE(page);
+    const std::string path = KINROLL_MAN_DIR "/" + page;
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(warnings(path), "");
+    const std::vector<std::string> lines = lines_of(rendered(path));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), heading);
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "SEE ALSO"}) {
+      const bool global = page == "kinroll.1" && std::string(section) == "OPTIONS";
+      EXPECT_TRUE(has_line(lines, global ? "GLOBAL OPTIONS" : section)) << section;
+    }
+  }
+}
+
+TEST_F(ManualPages, KinrollDocumentsEverySubcommandAndOptionItsHelpLists) {
+  const std::vector<std::string> lines = lines_of(rendered(KINROLL_MAN_DIR "/kinroll.1"));
+  const std::string page = rendered(KINROLL_MAN_DIR "/kinroll.1");
+  const std::vector<std::string> names = subcommands();
+  ASSERT_GE(names.size(), 4U);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    // Each subcommand has a section headed "kinroll NAME ...".
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind("   kinroll " + name, 0) == 0; }));
+    const std::string help = shell(quoted(KINROLL_BIN_DIR "/kinroll") + " " + name + " --help").output;
+    for (const std::string& option : long_options(help)) EXPECT_NE(page.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(ManualPages, ChartsAndDemoDocumentTheOptionsTheyAnswer) {
+  for (const std::string program : {"charts", "demo"}) {
+    SCOPED_TRACE(program);
+    const std::string page = rendered(std::string(KINROLL_MAN_DIR) + "/" + (program == "demo" ? "demo.6" : "charts.1"));
+    const std::string help = shell(quoted(std::string(KINROLL_BIN_DIR) + "/" + program) + " --help").output;
+    const std::set<std::string> options = long_options(help);
+    EXPECT_TRUE(options.count("--version"));
+    for (const std::string& option : options) EXPECT_NE(page.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
+  std::random_device rd;
+  const fs::path destdir = fs::temp_directory_path() / ("kinroll-install-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  const Ran install = shell("DESTDIR=" + quoted(destdir.string()) + " " + quoted(KINROLL_CMAKE) + " --install " +
+                            quoted(KINROLL_BUILD_DIR) + " --prefix /usr/local 2>&1");
+  ASSERT_EQ(install.status, 0) << install.output;
+  const fs::path prefix = destdir / "usr/local";
+  for (const char* program : {"charts", "demo", "kinroll"}) {
+    SCOPED_TRACE(program);
+    const fs::path path = prefix / "bin" / program;
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(::access(path.c_str(), X_OK), 0);
+    EXPECT_EQ(shell(quoted(path.string()) + " --version").output, std::string(program) + " (Kinroll) 3.02\n");
+  }
+  for (const char* page : {"man1/kinroll.1", "man1/charts.1", "man6/demo.6"}) {
+    SCOPED_TRACE(page);
+    const fs::path path = prefix / "share/man" / page;
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(kinroll_test::read_file(path.string()),
+              kinroll_test::read_file(std::string(KINROLL_MAN_DIR) + "/" + path.filename().string()));
+    if (installed("man")) {
+      EXPECT_EQ(warnings(path.string()), "");
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(destdir, ec);
+}
+
+}  // namespace
