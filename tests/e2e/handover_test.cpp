@@ -50,7 +50,9 @@ std::string started_program_script(const std::string& name) {
          "  echo \"ARGS=$#\"\n"
          "  if [ -t 0 ]; then echo STDIN=terminal; else echo STDIN=other; fi\n"
          "  stty -a\n"
-         "  grep -E '^Sig(Blk|Ign):' /proc/$$/status\n"
+         // Read by the shell itself: a shell that is starting a command blocks every signal
+         // for that moment, which a grep started to read its status would catch.
+         "  while read -r line; do case $line in SigBlk:*|SigIgn:*) echo \"$line\";; esac; done < /proc/$$/status\n"
          "  ls -l /proc/$$/fd\n"
          "} > proof.txt 2>&1\n"
          "if [ -f KINROL.RPT ]; then cp KINROL.RPT seen.rpt; fi\n"
