@@ -25,6 +25,8 @@ class Backend {
   virtual void sleep_until(double t) = 0;
   // An audible tone has started (the terminal bell).
   virtual void bell() = 0;
+  // The end signal that has arrived (SIGINT, SIGTERM, SIGHUP), 0 for none.
+  virtual int end_signal() { return 0; }
 };
 
 // The backend in use; set once by main() or by the test harness.

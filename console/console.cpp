@@ -71,6 +71,11 @@ Key wait_key() {
   return backend().wait_key();
 }
 
+void end_if_signalled() {
+  if (!installed) return;
+  if (const int sig = installed->end_signal()) throw ProgramEnd{128 + sig, "", ""};
+}
+
 void beep(int frequency, double ticks) {
   Backend& b = backend();
   if (ticks <= 0) {
@@ -197,6 +202,8 @@ std::string number_text(long value) {
 void reset_console() {
   shutdown_devices();
   take_printer_notice();
+  take_printer_failure();
+  keep_printer_off({});
   screen() = Screen();
   tone_end = 0.0;
 }

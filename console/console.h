@@ -12,7 +12,7 @@ namespace console {
 // restores the terminal, then exits or starts `program`) and by the test harness.
 struct ProgramEnd {
   int status = 0;
-  std::string message;  // shown on the restored terminal when not empty
+  std::string message;  // host text (UTF-8), shown on the restored terminal when not empty
   std::string program;  // program to start in this one's place, empty for none
 };
 
@@ -38,14 +38,27 @@ Key wait_key();  // blocks until a key arrives; presents the screen first
 // end of a tone that still sounds; 0 ticks stops the tone. Frequencies from 20 000 Hz are silent.
 void beep(int frequency, double ticks);
 
-// Printer (LPT1).
+// Printer (LPT1). A printer that cannot be opened or written (or that names a file of the
+// data base) is closed and its reason kept: printing then sends nothing and returns false
+// until the reason is taken.
 void printer_width(int n);  // the device ends a line itself after n characters; 255 never
-void print_text(const std::string& text);
-void print_line(const std::string& text);
+bool print_text(const std::string& text);
+bool print_line(const std::string& text);
+// Why the printer failed, in the host's words (UTF-8); empty when it has not. Taking it
+// clears it, and the next print opens the printer again.
+std::string take_printer_failure();
+
+// Ends the program (ProgramEnd with status 128 + the signal) when an end signal (SIGINT,
+// SIGTERM, SIGHUP) has arrived. Waits act on them by themselves; a chart calls this at every
+// line it makes, so one that computes for long still ends at once.
+void end_if_signalled();
 
 // Record files: fixed-length records numbered from 1. A missing file is created empty;
-// data base files are only ever read.
+// data base files are only ever read. A file that cannot be opened ends the program.
 void open_records(int number, const std::string& name, int record_length);
+// As open_records, but a file that cannot be opened (or created) is left closed and gives
+// false, with the reason in file_failure().
+bool try_open_records(int number, const std::string& name, int record_length);
 // Reads record `record_no` into the file's buffer and returns it; past the end the record
 // is code-0 characters (a short last record is padded with them).
 const std::string& read_record(int number, long record_no);
@@ -54,8 +67,13 @@ const std::string& record_buffer(int number);
 
 // Text files: code page 437 lines ended by CR LF (LF alone is read the same).
 enum class TextMode { input, output, append };
-void open_text(int number, const std::string& name, TextMode mode);
-void write_text_line(int number, const std::string& text);  // reaches the disk at once
+void open_text(int number, const std::string& name, TextMode mode);  // ends the program when it cannot
+bool try_open_text(int number, const std::string& name, TextMode mode);  // false, with file_failure()
+// The line and its CR LF reach the disk at once. A write that fails cuts the file back to
+// its last whole line and closes it; false, with the reason in file_failure().
+bool write_text_line(int number, const std::string& text);
+// Why the last try_open_* or write_text_line that gave false failed, in the host's words (UTF-8).
+std::string file_failure();
 std::string read_text_line(int number);
 bool at_end(int number);
 long file_length(int number);

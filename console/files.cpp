@@ -2,6 +2,9 @@
 // missing file is created empty, as the programs expect; every text line written is flushed.
 #include "console/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {
@@ -26,6 +30,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 struct OpenFile {
   std::string name;
+  std::string path;  // where the name led on the host
   FilePtr handle;
   bool is_record = false;
   int record_length = 0;
@@ -37,6 +42,12 @@ struct OpenFile {
 std::map<int, OpenFile>& files() {
   static std::map<int, OpenFile> table;
   return table;
+}
+
+// The host's reason for the last file operation that returned false.
+std::string& last_failure() {
+  static std::string reason;
+  return reason;
 }
 
 bool same_ignoring_case(const std::string& a, const std::string& b) {
@@ -56,20 +67,61 @@ OpenFile& file(int number) {
 // elsewhere, so that a failure says where it looked.
 std::string named_with_folder(const std::string& name, const std::string& path) {
   if (name.size() < 2 || name[1] != ':') return name;
-  return name + " (" + path + ")";
+  return name + " (" + cp437::from_utf8(path) + ")";
 }
 
-// Opening for reading creates a missing file first, as the PC did for a random file.
-FilePtr open_or_create(const std::string& name, const std::string& path) {
+// Opening for reading creates a missing file first, as the PC did for a random file. A
+// folder is no record file, although the host would open it for reading. Returns 0 or the
+// host's error number.
+int open_or_create(const std::string& path, FilePtr& handle) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f && errno == ENOENT) {
     std::FILE* created = std::fopen(path.c_str(), "ab");
-    if (!created) device_failure(named_with_folder(name, path), errno);
+    if (!created) return errno;
     std::fclose(created);
     f = std::fopen(path.c_str(), "rb");
   }
-  if (!f) device_failure(named_with_folder(name, path), errno);
-  return FilePtr(f);
+  if (!f) return errno;
+  handle = FilePtr(f);
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+    handle.reset();
+    return EISDIR;
+  }
+  return 0;
+}
+
+int open_for_writing(const std::string& path, TextMode mode, FilePtr& handle) {
+  std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wb" : "ab");
+  if (!h) return errno;
+  handle = FilePtr(h);
+  return 0;
+}
+
+// Opens file `number` and returns 0, or the host's error number with the file left closed.
+int open_file(int number, const std::string& name, bool is_record, int record_length, TextMode mode) {
+  close(number);
+  OpenFile f;
+  f.name = name;
+  f.path = host_path(name);
+  f.is_record = is_record;
+  f.mode = mode;
+  f.record_length = record_length > 0 ? record_length : 1;
+  const int error = is_record || mode == TextMode::input ? open_or_create(f.path, f.handle)
+                                                         : open_for_writing(f.path, mode, f.handle);
+  if (error != 0) return error;
+  if (is_record) f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
+  files()[number] = std::move(f);
+  return 0;
+}
+
+[[noreturn]] void file_failure_end(const std::string& name, const std::string& path, int error_number) {
+  device_failure(cp437::to_utf8(named_with_folder(name, path)), error_number);
+}
+
+bool note_failure(int error_number) {
+  last_failure() = std::strerror(error_number);
+  return false;
 }
 
 }  // namespace
@@ -104,14 +156,13 @@ void device_failure(const std::string& name, int error_number) {
 }
 
 void open_records(int number, const std::string& name, int record_length) {
-  close(number);
-  OpenFile f;
-  f.name = name;
-  f.is_record = true;
-  f.record_length = record_length > 0 ? record_length : 1;
-  f.handle = open_or_create(name, host_path(name));
-  f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
-  files()[number] = std::move(f);
+  if (const int error = open_file(number, name, true, record_length, TextMode::input))
+    file_failure_end(name, host_path(name), error);
+}
+
+bool try_open_records(int number, const std::string& name, int record_length) {
+  const int error = open_file(number, name, true, record_length, TextMode::input);
+  return error == 0 || note_failure(error);
 }
 
 const std::string& read_record(int number, long record_no) {
@@ -122,7 +173,7 @@ const std::string& read_record(int number, long record_no) {
   const long offset = (record_no - 1) * static_cast<long>(f.record_length);
   if (std::fseek(f.handle.get(), offset, SEEK_SET) != 0) return f.buffer;
   const std::size_t got = std::fread(f.buffer.data(), 1, f.buffer.size(), f.handle.get());
-  if (got < f.buffer.size() && std::ferror(f.handle.get())) device_failure(f.name, errno);
+  if (got < f.buffer.size() && std::ferror(f.handle.get())) file_failure_end(f.name, f.path, errno);
   std::clearerr(f.handle.get());
   return f.buffer;
 }
@@ -132,27 +183,40 @@ const std::string& read_next_record(int number) { return read_record(number, fil
 const std::string& record_buffer(int number) { return file(number).buffer; }
 
 void open_text(int number, const std::string& name, TextMode mode) {
-  close(number);
-  OpenFile f;
-  f.name = name;
-  f.mode = mode;
-  const std::string path = host_path(name);
-  if (mode == TextMode::input) {
-    f.handle = open_or_create(name, path);
-  } else {
-    std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wb" : "ab");
-    if (!h) device_failure(named_with_folder(name, path), errno);
-    f.handle = FilePtr(h);
-  }
-  files()[number] = std::move(f);
+  if (const int error = open_file(number, name, false, 0, mode)) file_failure_end(name, host_path(name), error);
 }
 
-void write_text_line(int number, const std::string& text) {
+bool try_open_text(int number, const std::string& name, TextMode mode) {
+  const int error = open_file(number, name, false, 0, mode);
+  return error == 0 || note_failure(error);
+}
+
+bool write_text_line(int number, const std::string& text) {
   OpenFile& f = file(number);
-  std::FILE* h = f.handle.get();
-  if (std::fwrite(text.data(), 1, text.size(), h) != text.size() || std::fputs("\r\n", h) == EOF ||
-      std::fflush(h) != 0)
-    device_failure(f.name, errno);
+  const int fd = ::fileno(f.handle.get());
+  struct stat before {};
+  const bool sized = ::fstat(fd, &before) == 0;
+  // Written past stdio, so a failed line leaves nothing behind in a buffer to come out later.
+  const std::string line = text + "\r\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      const int error = n < 0 ? errno : ENOSPC;
+      // A line that did not reach the disk whole is taken back, so that the next chart
+      // written to the file does not go on from the middle of it.
+      if (sized && done > 0 && ::ftruncate(fd, before.st_size) != 0) {
+        // A file the host will not even cut back keeps its broken line; the failure is said.
+      }
+      close(number);
+      return note_failure(error);
+    }
+  }
+  return true;
 }
 
 std::string read_text_line(int number) {
@@ -168,7 +232,7 @@ std::string read_text_line(int number) {
     }
     line.push_back(static_cast<char>(c));
   }
-  if (std::ferror(h)) device_failure(f.name, errno);
+  if (std::ferror(h)) file_failure_end(f.name, f.path, errno);
   return line;
 }
 
@@ -177,7 +241,7 @@ bool at_end(int number) {
   std::FILE* h = f.handle.get();
   const int c = std::getc(h);
   // A failing disk is a device error, not the end of the file.
-  if (c == EOF && std::ferror(h)) device_failure(f.name, errno);
+  if (c == EOF && std::ferror(h)) file_failure_end(f.name, f.path, errno);
   if (c == EOF) return true;
   std::ungetc(c, h);
   return false;
@@ -186,12 +250,14 @@ bool at_end(int number) {
 long file_length(int number) {
   OpenFile& f = file(number);
   std::error_code ec;
-  const auto size = fs::file_size(host_path(f.name), ec);
+  const auto size = fs::file_size(f.path, ec);
   return ec ? 0 : static_cast<long>(size);
 }
 
 void close(int number) { files().erase(number); }
 
 void close_all_files() { files().clear(); }
+
+std::string file_failure() { return last_failure(); }
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
 #include "charts/interaction/messages.h"
+#include "charts/output/device_failures.h"
 #include "charts/output/report.h"
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
@@ -109,7 +110,9 @@ void chart_title_block(const std::string& title) {
 }
 
 void end_printed_chart() {
-  if (settings.printer_reports) printer_page_step();
+  if (!settings.printer_reports) return;
+  printer_page_step();
+  printer_failed();
 }
 
 void finish_chart() {

@@ -2,6 +2,7 @@
 // three data base files, which are opened once and never written.
 #include "charts/database/records.h"
 
+#include "charts/interaction/messages.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
 
@@ -56,9 +57,20 @@ void open_data_base() {
   console::close(kPlaceFile);
   console::close(kNoteFile);
   data_base_open = false;
-  console::open_records(kPersonFile, settings.db1_file_name, kPersonRecordLength);
-  console::open_records(kPlaceFile, settings.db2_file_name, kPlaceRecordLength);
-  console::open_records(kNoteFile, settings.db4_file_name, kNoteRecordLength);
+  const struct {
+    int number;
+    const std::string& name;
+    int record_length;
+  } files[] = {{kPersonFile, settings.db1_file_name, kPersonRecordLength},
+               {kPlaceFile, settings.db2_file_name, kPlaceRecordLength},
+               {kNoteFile, settings.db4_file_name, kNoteRecordLength}};
+  for (const auto& f : files) {
+    if (console::try_open_records(f.number, f.name, f.record_length)) continue;
+    // The data base reads as empty, as a missing one does; the user is told which file and why.
+    for (const auto& opened : files) console::close(opened.number);
+    show_device_failure(f.name, console::file_failure());
+    return;
+  }
   data_base_open = true;
 }
 

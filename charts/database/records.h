@@ -61,7 +61,9 @@ int person_link(const std::string& record, Field f);
 bool is_additional_marriage(const std::string& person_record);
 
 // Closes files 1, 2 and 4 and opens the person, place and note pad files named in the
-// settings as those record files (a missing file is created empty); they stay open.
+// settings as those record files (a missing file is created empty); they stay open. A file
+// that cannot be opened or created is named on row 25 with the reason, and the data base
+// then reads as empty, as a missing one does.
 void open_data_base();
 // Forgets that the data base is open; for the state reset, after the console closed its files.
 void reset_records();

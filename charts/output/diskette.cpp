@@ -6,6 +6,7 @@
 
 #include "charts/database/records.h"
 #include "charts/interaction/line_editor.h"
+#include "charts/output/device_failures.h"
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
@@ -88,8 +89,9 @@ void diskette_file_menu() {
       case 2: close_diskette_file(); break;
       case 3:
         print_diskette_file();
-        if (settings.diskette_file_open)
-          console::open_text(kReportFile, settings.report_file_name, console::TextMode::append);
+        if (settings.diskette_file_open &&
+            !console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append))
+          diskette_file_failed();
         break;
       case 4: erase_diskette_file(); break;
       default: break;
@@ -99,7 +101,10 @@ void diskette_file_menu() {
 
 void open_diskette_file() {
   if (settings.diskette_file_open) return;
-  console::open_text(kReportFile, settings.report_file_name, console::TextMode::append);
+  if (!console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append)) {
+    diskette_file_failed();
+    return;
+  }
   settings.diskette_file_open = true;
 }
 
@@ -110,10 +115,14 @@ void close_diskette_file() {
 
 void erase_diskette_file() {
   console::close(kReportFile);
-  console::open_text(kReportFile, settings.report_file_name, console::TextMode::output);
+  if (!console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::output)) {
+    diskette_file_failed();
+    return;
+  }
   console::close(kReportFile);
-  if (settings.diskette_file_open)
-    console::open_text(kReportFile, settings.report_file_name, console::TextMode::append);
+  if (settings.diskette_file_open &&
+      !console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append))
+    diskette_file_failed();
 }
 
 void print_diskette_file() {

@@ -7,6 +7,7 @@
 
 #include "charts/database/records.h"
 #include "charts/interaction/messages.h"
+#include "charts/output/device_failures.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
 
@@ -44,16 +45,19 @@ std::string without_trailing_blanks(const std::string& text) {
 }  // namespace
 
 void write_report_line(const std::string& text) {
+  // A chart that computes for long still ends at once on an end signal.
+  console::end_if_signalled();
   if (console::cursor_row() >= kPauseRow && settings.pause_at_bottom) pause_at_bottom_of_screen();
 
   if (settings.printer_reports) {
     const std::size_t width = static_cast<std::size_t>(std::max(chart_width, 0));
     console::print_line(text.substr(0, std::min(width, text.size())));
+    printer_failed();
   }
 
   if (settings.diskette_file_open || report_sink) {
     const std::string line = without_trailing_blanks(text);
-    if (settings.diskette_file_open) console::write_text_line(kReportFile, line);
+    if (settings.diskette_file_open && !console::write_text_line(kReportFile, line)) diskette_file_failed();
     if (report_sink) report_sink(line);
   }
 

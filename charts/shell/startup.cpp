@@ -5,6 +5,7 @@
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
+#include "console/printer.h"
 
 namespace charts {
 namespace {
@@ -73,6 +74,8 @@ bool read_options_file(const std::string& options_file) {
   settings.db2_file_name = file_name(first[4], "DB2");
   settings.db4_file_name = file_name(first[8], "DB4");
   settings.report_file_name = file_name(first[10], "RPT");
+  console::keep_printer_off({settings.db1_file_name, settings.db2_file_name, settings.db4_file_name, options_file,
+                             settings.report_file_name});
   settings.printer_codes = console::read_record(kOptionsFile, 2);
   settings.strip_width_text = "80";
   settings.strip_width = 80;

@@ -22,12 +22,14 @@ class HeadlessBackend : public Backend {
     if (t > clock) clock = t;
   }
   void bell() override { bell_times.push_back(clock); }
+  int end_signal() override { return signal_received; }
 
   std::deque<Key> keys;
   double clock = 0.0;
   std::vector<double> bell_times;
   int presents = 0;
   int keys_read = 0;
+  int signal_received = 0;  // a test sets it to stand for an end signal that has arrived
 };
 
 }  // namespace console

@@ -2,7 +2,7 @@
 // terminal restored, message shown, next program started.
 #include "console/terminal/terminal.h"
 
-#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,7 +10,6 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/printer.h"
 #include "console/terminal/program_start.h"
 #include "console/terminal/signals.h"
@@ -20,12 +19,19 @@ namespace console::terminal {
 namespace {
 
 // Closing can itself fail (a printer pipe that will not close); the run is ending anyway.
-void close_devices() {
+void close_files() {
   try {
-    shutdown_devices();
+    close_all();
   } catch (...) {
   }
 }
+
+// A printer command gets its end of input; when the program ends on a signal it gets so
+// many seconds to finish, then it is ended.
+constexpr double kPrinterSecondsAfterSignal = 5;
+
+// No console is installed any more, so an end signal now cannot cut the wait short.
+void close_printer_at_end(bool on_signal) { close_printer(on_signal ? kPrinterSecondsAfterSignal : -1); }
 
 }  // namespace
 
@@ -47,18 +53,18 @@ int run(const std::function<void()>& body) {
     end = ProgramEnd{1, "", ""};
     host_error = "unexpected error";
   }
-  // Files and printer are closed on every way out, also when a signal ended the run.
-  close_devices();
+  // Files are closed on every way out, also when a signal ended the run; the terminal is
+  // given back before waiting for a printer command, which may take its time.
+  const bool on_signal = end_signal() != 0 || end.status == 128 + SIGHUP;
+  close_files();
   install_backend(nullptr);
   terminal.reset();
   release_end_signals();
+  close_printer_at_end(on_signal);
 
-  // A message of several lines is converted line by line: code 10 would be a glyph in 437.
-  for (std::size_t from = 0; from < end.message.size();) {
-    const std::size_t line_end = std::min(end.message.find('\n', from), end.message.size());
-    std::fprintf(stderr, "%s\n", cp437::to_utf8(end.message.substr(from, line_end - from)).c_str());
-    from = line_end + 1;
-  }
+  // Messages are host text already (names of folders, the system's own words), of one line
+  // or several.
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
   if (!host_error.empty()) std::fprintf(stderr, "%s\n", host_error.c_str());
   // A printer command that failed may have lost the printout: an end that looked fine is not.
   if (const std::string printer = take_printer_notice(); !printer.empty()) {

@@ -302,6 +302,8 @@ void TerminalBackend::sleep_until(double t) {
   }
 }
 
+int TerminalBackend::end_signal() { return console::terminal::end_signal(); }
+
 void TerminalBackend::bell() {
   if (terminal_) ::beep();
 }

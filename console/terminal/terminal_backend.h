@@ -31,6 +31,7 @@ class TerminalBackend : public Backend {
   double now() override;
   void sleep_until(double t) override;
   void bell() override;
+  int end_signal() override;
 
   ColourMode colour_mode() const { return mode_; }
 

@@ -1,6 +1,9 @@
 // Loading the person table: the dense-numbering stop rule, names and links, the loading line,
 // the out-of-sequence warning, the empty data base, and damaged person files.
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,26 +254,63 @@ TEST_F(PersonTableTest, ATryAfterAnEmptyDataBaseReadsTheFilesAfreshFromRecord1) 
   EXPECT_EQ(charts::person(1).name, "Person 1");
 }
 
-TEST_F(PersonTableTest, TheLoadingLineBlinksOnRow10WhileTheFileIsRead) {
-  // A person file that cannot be read ends the program in the middle of the load, so the
-  // screen shows what the load showed while it read; the second try shows it again.
-  write_file("KINROL.DB1", "");
-  load();
-  std::filesystem::remove("KINROL.DB1");
-  std::filesystem::create_directory("KINROL.DB1");
-  console::move_cursor(10, 1);
-  console::write(std::string(79, 'x'));
+// A data base file that cannot be opened or created is named on row 25 with the reason; the
+// data base then reads as empty for that load, and a later load tries the files again.
+TEST_F(PersonTableTest, AFileThatCannotBeOpenedIsNamedOnRow25AndTheDataBaseReadsEmpty) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string row25;
+  };
+  std::vector<Case> cases = {
+      {"a folder as the person file", [] { fs::create_directory("KINROL.DB1"); },
+       "KINROL.DB1 error: Is a directory ... Press [Esc] to continue"},
+      {"a missing place file in a folder that is not there",
+       [] { fs::create_symlink("gone/KINROL.DB2", "KINROL.DB2"); },
+       "KINROL.DB2 error: No such file or directory ... Press [Esc] to continue"},
+      {"a note pad file under a regular file",
+       [] {
+         write_file("plain", "");
+         fs::create_symlink("plain/KINROL.DB4", "KINROL.DB4");
+       },
+       "KINROL.DB4 error: Not a directory ... Press [Esc] to continue"},
+  };
+  // Permissions bind every user but root, who reads any file.
+  if (::geteuid() != 0)
+    cases.push_back({"a person file without read permission",
+                     [] {
+                       write_file("KINROL.DB1", "");
+                       fs::permissions("KINROL.DB1", fs::perms::none);
+                     },
+                     "KINROL.DB1 error: Permission denied ... Press [Esc] to continue"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    charts::reset_person_table();
+    for (const char* name : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "plain"}) fs::remove_all(name);
+    line_of(3).write();
+    const std::string good = read_file(c.row25.substr(0, 10));
+    fs::remove(c.row25.substr(0, 10));
+    c.damage();
 
-  EXPECT_FALSE(run([] { charts::load_person_table(); }));
+    EXPECT_FALSE(load()) << "the load waits at the message";
+    EXPECT_EQ(screen_row(25), row(c.row25));
+    for (int column = 1; column <= 10; ++column)
+      EXPECT_EQ(cell(25, column).attr, attr(kHighlight, kHighlightBackground)) << "column " << column;
+    EXPECT_EQ(cell(25, 11).attr, attr(kTitle, kBackground));
 
-  ASSERT_TRUE(ended.has_value());
-  EXPECT_NE(ended->status, 0);
-  EXPECT_EQ(ended->message, "KINROL.DB1: Is a directory");
-  EXPECT_EQ(screen_row(10), std::string(25, 'x') + "Loading Kinroll Data Base" + std::string(29, 'x') + " ");
-  for (int c = 26; c <= 50; ++c) EXPECT_EQ(cell(10, c).attr, attr(kText + 16, kBackground)) << "column " << c;
-  EXPECT_EQ(console::cursor_row(), 11);
-  EXPECT_EQ(console::cursor_column(), 1);
-  EXPECT_EQ(console::screen().current_attribute(), attr(kText, kBackground));
+    keys(Esc);
+    EXPECT_TRUE(load());
+    EXPECT_EQ(charts::person_count, 0);
+    EXPECT_EQ(screen_row(25), kBlankRow);
+    EXPECT_EQ(screen_row(10), kBlankRow);
+
+    // Mended, the files are read at the next load.
+    fs::remove_all(c.row25.substr(0, 10));
+    write_file(c.row25.substr(0, 10), good);
+    EXPECT_TRUE(load());
+    EXPECT_EQ(charts::person_count, 3);
+  }
 }
 
 TEST_F(PersonTableTest, DamagedRecordsNeverGiveALinkOutsideTheTable) {

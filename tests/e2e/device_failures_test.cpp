@@ -1,0 +1,223 @@
+// The real charts program in a real terminal when a device fails in the session: a printer
+// or Diskette-File that cannot be written, a data base file that cannot be opened. Row 25
+// says why, the setting goes off, the chart goes on, and nothing shown is missing from the
+// Diskette-File.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
+const fs::path kSample = KINROLL_SAMPLE_DIR;
+
+const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
+const std::string kPedigreeMenu = "SELECT  RUN  GENERATIONS  DATES  IDs  NOTES";
+const std::string kOptionsMenu = "DISKETTE  PRINTER  WAITING";
+const std::string kDisketteMenu = "OPEN  CLOSE  PRINT  ERASE";
+const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
+const std::string kNamePrompt = "Specify Name of Individual";
+const std::string kIngridInWindow =
+    "│   Name: Ingrid Sjöberg                 Sex: F        b.14FEB1938 d.          │";
+const std::string kPause = "Press [Esc] to continue";
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The Diskette-File's lines as the screen shows them: the first 80 characters in UTF-8,
+// trailing blanks cut as capture-pane cuts them.
+Rows shown_lines(const std::string& text) {
+  Rows lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(from) + "<no line end>");
+      break;
+    }
+    std::string line = text.substr(from, std::min<std::size_t>(end - from, 80));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(console::cp437::to_utf8(line));
+    from = end + 2;
+  }
+  return lines;
+}
+
+class DeviceFailureTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
+    dir_.copy_files_from(kSample);
+  }
+
+  void start(const std::vector<std::string>& environment = {}) {
+    session_ = std::make_unique<TmuxSession>(program_line(kCharts, environment), dir_.path());
+    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
+    session_->wait_until_settled();
+  }
+
+  // One key, then a bounded wait for row r to read `text`: an Esc followed at once by
+  // another key would reach the program as one Alt key.
+  void press(const std::string& key, int r, const std::string& text) {
+    session_->send_keys({key});
+    ASSERT_TRUE(session_->wait_for_row(r, text)) << "after " << key << ":\n" << session_->screen_dump();
+  }
+
+  // From the main menu: OPTIONS, DISKETTE OPEN, PRINTER YES, back to the main menu.
+  void open_diskette_file_and_printer() {
+    press("o", 3, kOptionsMenu);
+    press("d", 3, kDisketteMenu);
+    press("o", 4, "Start Writing to Diskette-File");
+    press("Escape", 3, kOptionsMenu);
+    press("p", 3, "NO  YES");
+    press("y", 3, kOptionsMenu);
+    press("Escape", 3, kMainMenu);
+  }
+
+  // PEDIGREE, SELECT Ingrid Sjöberg, RUN: waits for row 25 to read `row25` first.
+  void chart_ingrid(const std::string& row25) {
+    press("p", 3, kPedigreeMenu);
+    press("s", 3, kNamePrompt);
+    session_->send_text("Ingrid");
+    ASSERT_TRUE(session_->wait_for_row(4, "Ingrid")) << session_->screen_dump();
+    press("Enter", 9, kIngridInWindow);
+    press("Space", 4, "Select Individual to Chart");
+    press("r", 25, row25);
+  }
+
+  TempDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+struct DeviceCase {
+  const char* name;
+  std::function<void(const fs::path& dir)> prepare;
+  std::string printer;  // KINROLL_PRINTER, empty for LPT1.PRN
+  std::string message;  // row 25 at the chart's first line
+  bool diskette_file_kept;  // the Diskette-File receives both charts whole
+};
+
+class DeviceFailureTable : public DeviceFailureTerminal, public ::testing::WithParamInterface<DeviceCase> {};
+
+// The chart goes on after the message, the next chart runs without it (the setting is
+// off), both charts are the same on the screen and, where the Diskette-File could be
+// written, in it line for line; the session ends well, with nothing said after it.
+TEST_P(DeviceFailureTable, RowTwentyFiveSaysWhyAndTheSessionGoesOn) {
+  const DeviceCase& c = GetParam();
+  c.prepare(dir_.path());
+  std::vector<std::string> environment;
+  if (!c.printer.empty()) environment.push_back("KINROLL_PRINTER=" + c.printer);
+  const std::string db1_before = file_text(dir_.path() / "KINROL.DB1");
+  ASSERT_NO_FATAL_FAILURE(start(environment));
+  ASSERT_NO_FATAL_FAILURE(open_diskette_file_and_printer());
+
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid(c.message));
+  EXPECT_EQ(session_->row(25), c.message);
+  press("Escape", 25, kPause);
+  const Rows first = session_->rows();
+  EXPECT_EQ(first[2], std::string(80, '=')) << session_->screen_dump();
+
+  press("Escape", 3, kPedigreeMenu);
+  press("r", 25, kPause);
+  const Rows second = session_->rows();
+  EXPECT_EQ(joined(second), joined(first));
+
+  if (c.diskette_file_kept) {
+    Rows written = shown_lines(file_text(dir_.path() / "KINROL.RPT"));
+    ASSERT_EQ(written.size() % 2, 0u) << joined(written);
+    const std::size_t half = written.size() / 2;
+    Rows one(written.begin(), written.begin() + static_cast<long>(half));
+    Rows two(written.begin() + static_cast<long>(half), written.end());
+    EXPECT_EQ(joined(one), joined(two));
+    one.resize(24);
+    EXPECT_EQ(joined(one), joined(Rows(first.begin(), first.begin() + 24)));
+  }
+  EXPECT_EQ(file_text(dir_.path() / "KINROL.DB1"), db1_before) << "the data base was written to";
+
+  press("Escape", 3, kPedigreeMenu);
+  press("Escape", 3, kMainMenu);
+  press("Escape", 3, kQuitMenu);
+  session_->send_keys({"p"});
+  EXPECT_TRUE(session_->wait_for_row(1, ended_line(0))) << session_->screen_dump();
+}
+
+std::string printer_message(const std::string& reason) {
+  return "Printer error: " + reason + " ... " + kPause;
+}
+
+void nothing(const fs::path&) {}
+
+const DeviceCase kDeviceCases[] = {
+    {"FolderAsPrinter", [](const fs::path& d) { fs::create_directory(d / "spool"); }, "spool",
+     printer_message("Is a directory"), true},
+    {"FullDevice", nothing, "/dev/full", printer_message("No space left on device"), true},
+    {"PathUnderARegularFile", [](const fs::path& d) { std::ofstream(d / "plain") << "x"; }, "plain/lpt1",
+     printer_message("Not a directory"), true},
+    {"CommandNotFound", nothing, "|no-such-lp",
+     printer_message("sh: 1: no-such-lp: not found"), true},
+    {"DefaultPrinterFileInAFolderThatIsNotThere",
+     [](const fs::path& d) { fs::create_symlink("gone/LPT1.PRN", d / "LPT1.PRN"); }, "",
+     printer_message("No such file or directory"), true},
+    {"PrinterNamingThePersonFile", nothing, "kinrol.db1", printer_message("it would write into KINROL.DB1"), true},
+    {"PrinterNamingTheDisketteFileThroughALink",
+     [](const fs::path& d) { fs::create_symlink("KINROL.RPT", d / "paper"); }, "paper",
+     printer_message("it would write into KINROL.RPT"), true},
+    {"FullDisketteFile", [](const fs::path& d) { fs::create_symlink("/dev/full", d / "KINROL.RPT"); },
+     "/dev/null", "Diskette-File error: No space left on device ... " + kPause, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceFailureTable, ::testing::ValuesIn(kDeviceCases),
+                         [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
+// OPEN of a Diskette-File that cannot be created: the message, and the file stays closed,
+// so the chart after it is shown and written nowhere else.
+TEST_F(DeviceFailureTerminal, OpenOfADisketteFileThatCannotBeCreatedSaysWhyAndStaysClosed) {
+  fs::create_directory(dir_.path() / "KINROL.RPT");
+  ASSERT_NO_FATAL_FAILURE(start());
+  press("o", 3, kOptionsMenu);
+  press("d", 3, kDisketteMenu);
+  press("o", 25, "Diskette-File error: Is a directory ... " + kPause);
+  press("Escape", 25, "");
+  press("Escape", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
+  EXPECT_EQ(session_->row(3), std::string(80, '='));
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "KINROL.RPT"));
+}
+
+// A person file that cannot be opened: the message names it, the data base reads as empty
+// for that SELECT; once the file can be read, the next SELECT finds the family.
+TEST_F(DeviceFailureTerminal, APersonFileThatCannotBeOpenedIsNamedAndTheNextSelectFindsTheFamily) {
+  fs::rename(dir_.path() / "KINROL.DB1", dir_.path() / "saved.db1");
+  fs::create_directory(dir_.path() / "KINROL.DB1");
+  ASSERT_NO_FATAL_FAILURE(start());
+  press("p", 3, kPedigreeMenu);
+  press("s", 25, "KINROL.DB1 error: Is a directory ... " + kPause);
+  press("Escape", 25, "Data Base empty, use MAINTENANCE to create ... " + kPause);
+  press("Escape", 25, "");
+  EXPECT_EQ(session_->row(3), kPedigreeMenu);
+
+  fs::remove(dir_.path() / "KINROL.DB1");
+  fs::rename(dir_.path() / "saved.db1", dir_.path() / "KINROL.DB1");
+  press("Escape", 3, kMainMenu);
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
+  EXPECT_EQ(session_->row(3), std::string(80, '='));
+}
+
+}  // namespace
+}  // namespace e2e
