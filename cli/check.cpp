@@ -43,6 +43,9 @@ void read_file_names(const std::string& folder) {
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found || ec) unreadable("KINROL.OPT (" + path + ")", ENOENT);
   if (status.type() == fs::file_type::directory) unreadable("KINROL.OPT (" + path + ")", EISDIR);
+  // A pipe or a device would hold the open up, or never end.
+  if (status.type() != fs::file_type::regular)
+    throw Failure{kUnreadable, "KINROL.OPT (" + path + "): not a regular file"};
   try {
     if (!charts::read_options_file(path))
       throw Failure{kUnreadable, "KINROL.OPT (" + path + "): Invalid KINROL.OPT file (no version mark \"3.\")"};

@@ -1,12 +1,14 @@
-// The data base check's frame: the three files read whole and read-only, the findings'
+// The data base check's frame: the three files read once and read-only, the findings'
 // order, and the texts of a finding and of the summary.
 #include "charts/database/inspection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <tuple>
 
 #include "charts/database/inspection_rules.h"
@@ -16,40 +18,71 @@
 namespace charts {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // The name a message gives a file: the folder too when a drive letter sent it elsewhere.
 std::string named_with_folder(const std::string& name, const std::string& path) {
   return name == path ? name : name + " (" + path + ")";
 }
 
-// Opened "rb" only, so nothing is ever created; a missing file is told apart from one that
-// cannot be read.
-InspectedFile read_whole_file(const std::string& name, const std::string& folder, int record_length,
-                              std::vector<std::string>& unreadable) {
+// The charts read no person past 999 and no place or note record past 9999 (four digits), so
+// no more is read: a huge file, or a device that never ends, cannot hold the check up.
+long records_to_read(int record_length) {
+  return record_length == kPersonRecordLength ? kMaxPersons : 9999;
+}
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opened read-only, so nothing is ever created; a missing file is told apart from one that
+// cannot be read. O_NONBLOCK keeps a FIFO without a writer from holding the open up; only a
+// regular file is read.
+InspectedFile read_data_file(const std::string& name, const std::string& folder, int record_length,
+                             std::vector<std::string>& unreadable) {
   InspectedFile file;
   file.name = name;
   file.record_length = record_length;
   file.path = console::host_path(name, folder);
-  const std::string& path = file.path;
-  std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(path.c_str(), "rb"));
-  if (!handle) {
+  const std::string what = named_with_folder(name, file.path);
+  Descriptor d;
+  d.fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (d.fd < 0 || ::fstat(d.fd, &status) != 0) {
     if (errno == ENOENT) {
       file.missing = true;
     } else {
-      unreadable.push_back(named_with_folder(name, path) + ": " + std::strerror(errno));
+      unreadable.push_back(what + ": " + std::strerror(errno));
     }
     return file;
   }
-  char block[65536];
-  for (;;) {
-    const std::size_t got = std::fread(block, 1, sizeof block, handle.get());
-    file.bytes.append(block, got);
-    if (got < sizeof block) break;
+  if (S_ISDIR(status.st_mode)) {
+    unreadable.push_back(what + ": " + std::strerror(EISDIR));
+    return file;
   }
-  if (std::ferror(handle.get())) unreadable.push_back(named_with_folder(name, path) + ": " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) {
+    unreadable.push_back(what + ": not a regular file");
+    return file;
+  }
+  file.size = static_cast<long>(status.st_size);
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min(file.size, records_to_read(record_length) * record_length));
+  file.bytes.resize(wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::read(d.fd, file.bytes.data() + got, wanted - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      unreadable.push_back(what + ": " + std::strerror(errno));
+      return file;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // A file that shrank while it was read is taken as far as it went.
+  file.bytes.resize(got);
+  if (got < wanted) file.size = static_cast<long>(got);
   return file;
 }
 
@@ -70,9 +103,9 @@ std::string counted(long n, const std::string& one, const std::string& many) {
 Inspection inspect_data_base(const std::string& folder) {
   Inspection inspection;
   const std::string where = folder.empty() ? "." : folder;
-  const InspectedFile persons = read_whole_file(settings.db1_file_name, where, kPersonRecordLength, inspection.unreadable);
-  const InspectedFile places = read_whole_file(settings.db2_file_name, where, kPlaceRecordLength, inspection.unreadable);
-  const InspectedFile notes = read_whole_file(settings.db4_file_name, where, kNoteRecordLength, inspection.unreadable);
+  const InspectedFile persons = read_data_file(settings.db1_file_name, where, kPersonRecordLength, inspection.unreadable);
+  const InspectedFile places = read_data_file(settings.db2_file_name, where, kPlaceRecordLength, inspection.unreadable);
+  const InspectedFile notes = read_data_file(settings.db4_file_name, where, kNoteRecordLength, inspection.unreadable);
   // Without a person file there is nothing to check; the charts would find the data base empty.
   if (persons.missing) inspection.unreadable.push_back(named_with_folder(persons.name, persons.path) + ": " + std::strerror(ENOENT));
   if (!inspection.unreadable.empty()) return inspection;

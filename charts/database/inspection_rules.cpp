@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -92,6 +93,8 @@ bool is_date(const std::string& text) {
   return day >= 1 && day <= last;
 }
 
+int capped(long n) { return static_cast<int>(std::min<long>(n, std::numeric_limits<int>::max())); }
+
 std::string records_range(long first, long last) {
   if (first == last) return "record " + std::to_string(first) + " is";
   return "records " + std::to_string(first) + " to " + std::to_string(last) + " are";
@@ -103,9 +106,9 @@ class Checker {
       : out_(out), persons_(persons), places_(places), notes_(notes) {}
 
   void run() {
-    out_.person_records = static_cast<int>(std::min<long>(persons_.records(), 1L << 30));
-    out_.place_records = static_cast<int>(std::min<long>(places_.records(), 1L << 30));
-    out_.note_records = static_cast<int>(std::min<long>(notes_.records(), 1L << 30));
+    out_.person_records = capped(persons_.records());
+    out_.place_records = capped(places_.records());
+    out_.note_records = capped(notes_.records());
     for (const InspectedFile* f : {&persons_, &places_, &notes_}) check_file(*f);
     load_table();
     for (int n = 1; n <= count_; ++n) check_person(n);
@@ -129,9 +132,9 @@ class Checker {
       return;
     }
     const std::size_t length = static_cast<std::size_t>(f.record_length);
-    if (f.bytes.size() % length == 0) return;
-    add(FindingKind::file_length, number, static_cast<int>(f.records()), {0, 0},
-        "the file is " + std::to_string(f.bytes.size()) + " bytes, not a whole number of " + std::to_string(length) +
+    if (static_cast<std::size_t>(f.size) % length == 0) return;
+    add(FindingKind::file_length, number, capped(f.records()), {0, 0},
+        "the file is " + std::to_string(f.size) + " bytes, not a whole number of " + std::to_string(length) +
             "-byte records; this last record is short and reads as padded with code 0");
   }
 

@@ -10,11 +10,12 @@ struct InspectedFile {
   std::string name;  // as the settings name it
   std::string path;  // where it was looked for
   int record_length = 1;
-  std::string bytes;
+  long size = 0;       // the file's length in bytes
+  std::string bytes;  // its first records, as many as the charts could ever read
   bool missing = false;
 
   // Records in the file, a short last record counted.
-  long records() const { return (static_cast<long>(bytes.size()) + record_length - 1) / record_length; }
+  long records() const { return (size + record_length - 1) / record_length; }
   // Record n as the console reads it: past the end, and after a short last record, code 0.
   std::string record(long n) const;
   // The bytes the file holds of record n (fewer than a record for a short last one).

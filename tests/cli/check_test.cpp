@@ -1,6 +1,7 @@
 // `kinroll check` on small damaged data bases: each finding's whole line, the summary, the
 // statuses, and a folder left exactly as it was, whatever is missing or damaged in it.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/charts/chart_run.h"
 #include "charts/database/inspection.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
@@ -175,11 +177,11 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
        "3 persons, 0 places, 0 note records: 4 problems found"},
       {"control characters in a name, a date, a place and a note",
        [](Database& db) {
-         PersonRef(&db, 1).raw(57, "Adam\x07Lind").born("04JUL1776", db.place("Upp\x01sala"));
+         PersonRef(&db, 1).raw(57, "Adam\x07Sj" + cp("ö") + "berg").born("04JUL1776", db.place("Upp\x01sala"));
          PersonRef(&db, 2).raw(39, std::string("01JAN1780", 8) + '\0');
          PersonRef(&db, 3).notes(db.note_pad({"Sailed\tto Boston"}));
        },
-       {"KINROL.DB1 record 1, name: \"Adam\\x07Lind\" holds a control character",
+       {"KINROL.DB1 record 1, name: \"Adam\\x07Sjöberg\" holds a control character",
         "KINROL.DB1 record 2, birth date: \"01JAN178\\x00\" holds a control character",
         "KINROL.DB2 record 1, place name: \"Upp\\x01sala\" holds a control character",
         "KINROL.DB4 record 1, note text: \"Sailed\\x09to Boston\" holds a control character"},
@@ -304,6 +306,12 @@ TEST_F(CheckTest, FilesThatCannotBeReadGiveOneLineEachAndStatusTwo) {
          fs::create_directory("KINROL.DB4");
        },
        {}, "kinroll: KINROL.DB4 (./KINROL.DB4): Is a directory"},
+      {"a pipe in place of the person file",
+       [] {
+         fs::remove("KINROL.DB1");
+         ::mkfifo("KINROL.DB1", 0600);
+       },
+       {}, "kinroll: KINROL.DB1 (./KINROL.DB1): not a regular file"},
       {"a data folder that is not there", [] {}, {"--data", "nowhere"}, "kinroll: nowhere: No such file or directory"},
       {"a data folder that is a file", [] {}, {"--data", "KINROL.DB1"}, "kinroll: KINROL.DB1: Not a directory"},
   };
@@ -326,19 +334,24 @@ TEST_F(CheckTest, FilesThatCannotBeReadGiveOneLineEachAndStatusTwo) {
   EXPECT_EQ(usage.out, std::vector<std::string>{});
 }
 
-TEST_F(CheckTest, TheExporterLearnsWhichLinksAreDamaged) {
-  write_options_file();
+TEST_F(CheckTest, AnExporterLearnsWhichLinksAreDamagedOnTheDataBaseItOpened) {
+  fs::create_directories("family");
   Database db;
   family(db);
   db.record(3).replace(4, 9, "0x10 2040");
-  db.write();
-  ASSERT_TRUE(charts::read_options_file());
+  db.write("family");
+  fs::current_path("family");
+  write_options_file();
+  fs::current_path(dir);
+  charts::open_data_base_folder("family");
   const charts::Inspection inspection = charts::inspect_data_base();
   EXPECT_TRUE(charts::link_is_damaged(inspection, 3, charts::person_field::father));
   EXPECT_FALSE(charts::link_is_damaged(inspection, 3, charts::person_field::mother));
   EXPECT_TRUE(charts::link_is_damaged(inspection, 3, charts::person_field::spouse));
   EXPECT_FALSE(charts::link_is_damaged(inspection, 1, charts::person_field::spouse));
-  EXPECT_EQ(inspection.person_count, 3);
+  ASSERT_EQ(inspection.findings.size(), 3U);
+  EXPECT_EQ(charts::finding_line(inspection.findings[0]),
+            "family/KINROL.DB1 record 3, father number: \"0x1\" is not a person number and reads as none");
 }
 
 }  // namespace
