@@ -8,7 +8,7 @@
 
 #include "tools/make_database/date_order.h"
 #include "tools/make_database/dates.h"
-#include "tools/make_database/layout.h"
+#include "exchange/database_writer.h"
 #include "tools/make_database/text.h"
 
 namespace make_database {
@@ -24,9 +24,9 @@ bool check_size(const DataBase& db, Problems& problems)
         problems.add(0, "no persons");
         return false;
     }
-    if (count > max_persons) {
+    if (count > exchange::kMaxRecords) {
         problems.add(0, std::to_string(count) + " persons; a data base holds at most "
-                + std::to_string(max_persons));
+                + std::to_string(exchange::kMaxRecords));
         return false;
     }
     return true;
@@ -34,14 +34,14 @@ bool check_size(const DataBase& db, Problems& problems)
 
 void check_places(const DataBase& db, Problems& problems)
 {
-    if (db.places.size() > static_cast<std::size_t>(max_places)) {
-        problems.add(0, "more than " + std::to_string(max_places) + " places");
+    if (db.places.size() > static_cast<std::size_t>(exchange::kMaxPlaces)) {
+        problems.add(0, "more than " + std::to_string(exchange::kMaxPlaces) + " places");
     }
     for (std::size_t k = 0; k < db.places.size(); ++k) {
         const std::string& place = db.places[k];
-        if (place.empty() || place.size() > place_width || !printable(place)) {
+        if (place.empty() || place.size() > exchange::kPlaceWidth || !printable(place)) {
             problems.add(0, "place " + std::to_string(k + 1) + " must be 1 to "
-                    + std::to_string(place_width) + " printable characters");
+                    + std::to_string(exchange::kPlaceWidth) + " printable characters");
         }
     }
 }
@@ -77,8 +77,8 @@ private:
 
     void name_and_sex()
     {
-        if (p_.name.empty() || p_.name.size() > name_width || !printable(p_.name)) {
-            problems_.add(p_.line, who_ + ": the name must be 1 to " + std::to_string(name_width)
+        if (p_.name.empty() || p_.name.size() > exchange::kNameWidth || !printable(p_.name)) {
+            problems_.add(p_.line, who_ + ": the name must be 1 to " + std::to_string(exchange::kNameWidth)
                     + " printable characters (it has " + std::to_string(p_.name.size()) + ")");
         }
         if (p_.sex != 1 && p_.sex != 2) {
@@ -201,14 +201,14 @@ private:
 
     void notes()
     {
-        if (p_.notes.size() > max_note_lines) {
+        if (p_.notes.size() > exchange::kMaxNoteLines) {
             problems_.add(p_.line_of("note"), who_ + ": a note pad holds at most "
-                    + std::to_string(max_note_lines) + " lines");
+                    + std::to_string(exchange::kMaxNoteLines) + " lines");
         }
         for (const auto& note : p_.notes) {
-            if (note.size() > note_width || !printable(note)) {
+            if (note.size() > exchange::kNoteWidth || !printable(note)) {
                 problems_.add(p_.line_of("note"), who_ + ": a note line must be at most "
-                        + std::to_string(note_width) + " printable characters (one has "
+                        + std::to_string(exchange::kNoteWidth) + " printable characters (one has "
                         + std::to_string(note.size()) + ")");
             }
         }
@@ -228,8 +228,8 @@ void check_data_base(const DataBase& db, Problems& problems)
         RecordCheck(db, n, problems).run();
         note_records += db.person(n).notes.size();
     }
-    if (note_records > static_cast<std::size_t>(max_note_records)) {
-        problems.add(0, "more than " + std::to_string(max_note_records) + " note pad lines");
+    if (note_records > static_cast<std::size_t>(exchange::kMaxNoteRecords)) {
+        problems.add(0, "more than " + std::to_string(exchange::kMaxNoteRecords) + " note pad lines");
     }
     if (!problems.any()) {
         check_date_order(db, problems);

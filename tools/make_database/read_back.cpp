@@ -9,20 +9,27 @@
 
 #include "tools/make_database/dates.h"
 #include "tools/make_database/file_io.h"
-#include "tools/make_database/layout.h"
+#include "exchange/database_writer.h"
 #include "tools/make_database/text.h"
 
 namespace make_database {
 namespace {
+
+namespace pf = charts::person_field;
 
 std::string_view field(std::string_view record, std::size_t position, std::size_t width)
 {
     return record.substr(position - 1, width);
 }
 
-std::optional<int> number_at(std::string_view record, std::size_t position, std::size_t width)
+std::string_view field(std::string_view record, charts::Field f)
 {
-    const std::string_view text = field(record, position, width);
+    return field(record, static_cast<std::size_t>(f.position), static_cast<std::size_t>(f.width));
+}
+
+std::optional<int> number_at(std::string_view record, charts::Field f)
+{
+    const std::string_view text = field(record, f);
     return all_digits(text) ? std::optional<int>(*parse_number(text)) : std::nullopt;
 }
 
@@ -43,25 +50,25 @@ struct WrittenFiles {
     // n 1 to persons.
     [[nodiscard]] std::string_view person(int n) const
     {
-        return db1.substr(static_cast<std::size_t>(n - 1) * person_record_length, person_record_length);
+        return db1.substr(static_cast<std::size_t>(n - 1) * charts::kPersonRecordLength, charts::kPersonRecordLength);
     }
     // k 1 to notes.
     [[nodiscard]] std::string_view note(int k) const
     {
-        return db4.substr(static_cast<std::size_t>(k - 1) * note_record_length, note_record_length);
+        return db4.substr(static_cast<std::size_t>(k - 1) * charts::kNoteRecordLength, charts::kNoteRecordLength);
     }
     // k 1 to places.
     [[nodiscard]] std::string_view place(int k) const
     {
-        return db2.substr(static_cast<std::size_t>(k - 1) * place_record_length, place_record_length);
+        return db2.substr(static_cast<std::size_t>(k - 1) * charts::kPlaceRecordLength, charts::kPlaceRecordLength);
     }
 };
 
 bool whole_records(const std::string& db1, const std::string& db2, const std::string& db4, Problems& problems)
 {
-    for (const auto& [bytes, length, name] : { std::tuple { &db1, person_record_length, "KINROL.DB1" },
-             std::tuple { &db2, place_record_length, "KINROL.DB2" },
-             std::tuple { &db4, note_record_length, "KINROL.DB4" } }) {
+    for (const auto& [bytes, length, name] : { std::tuple { &db1, charts::kPersonRecordLength, "KINROL.DB1" },
+             std::tuple { &db2, charts::kPlaceRecordLength, "KINROL.DB2" },
+             std::tuple { &db4, charts::kNoteRecordLength, "KINROL.DB4" } }) {
         if (bytes->size() % length != 0) {
             problems.add(0, std::string(name) + " is " + std::to_string(bytes->size())
                     + " bytes, not a whole number of " + std::to_string(length) + "-byte records");
@@ -104,18 +111,18 @@ private:
 
     void number_and_sex()
     {
-        if (number_at(r_, 1, 3) != n_) {
+        if (number_at(r_, pf::number) != n_) {
             bad("person number field is not the record number");
         }
-        if (r_[3] != '1' && r_[3] != '2') {
+        if (field(r_, pf::sex) != "1" && field(r_, pf::sex) != "2") {
             bad("sex code is not 1 or 2");
         }
     }
 
     void parents()
     {
-        for (const std::size_t position : { 5, 8 }) {
-            const auto parent = number_at(r_, position, 3);
+        for (const charts::Field f : { pf::father, pf::mother }) {
+            const auto parent = number_at(r_, f);
             if (!parent || *parent >= n_) {
                 bad("a parent number is not smaller than the record number");
             }
@@ -124,7 +131,7 @@ private:
 
     void spouse()
     {
-        const auto spouse = number_at(r_, 11, 3);
+        const auto spouse = number_at(r_, pf::spouse);
         if (!spouse || *spouse > files_.persons || *spouse == n_) {
             bad("spouse number out of range");
         }
@@ -132,16 +139,18 @@ private:
 
     void marriage_sequence()
     {
-        const auto principal = number_at(r_, 15, 3);
-        if (r_[13] < '1' || r_[13] > '9' || !principal) {
+        const auto principal = number_at(r_, pf::principal);
+        const char sequence = field(r_, pf::marriage_sequence)[0];
+        if (sequence < '1' || sequence > '9' || !principal) {
             bad("marriage sequence or principal record number malformed");
-        } else if ((r_[13] == '1') != (*principal == 0)) {
+        } else if ((sequence == '1') != (*principal == 0)) {
             bad("principal record number does not match the marriage sequence");
         } else if (*principal > 0) {
             // The principal record is cut only once it is known to stand before this one.
-            const bool follows = *principal < n_ && r_[13] - '0' == n_ - *principal + 1;
-            if (!follows || field(files_.person(*principal), 57, 26) != field(r_, 57, 26)
-                || field(files_.person(*principal), 5, 6) != field(r_, 5, 6)) {
+            const bool follows = *principal < n_ && sequence - '0' == n_ - *principal + 1;
+            if (!follows || field(files_.person(*principal), pf::name) != field(r_, pf::name)
+                || field(files_.person(*principal), pf::father) != field(r_, pf::father)
+                || field(files_.person(*principal), pf::mother) != field(r_, pf::mother)) {
                 bad("additional marriage record does not follow and repeat its principal record");
             }
         }
@@ -149,8 +158,8 @@ private:
 
     void places()
     {
-        for (const std::size_t position : { 18, 22, 26 }) {
-            const auto place = number_at(r_, position, 4);
+        for (const charts::Field f : { pf::marriage_place, pf::birth_place, pf::death_place }) {
+            const auto place = number_at(r_, f);
             if (!place || *place > files_.places) {
                 bad("place number out of range");
             }
@@ -159,8 +168,8 @@ private:
 
     void dates()
     {
-        for (const std::size_t position : { 30, 39, 48 }) {
-            if (!date_field_ok(field(r_, position, 9))) {
+        for (const charts::Field f : { pf::marriage_date, pf::birth_date, pf::death_date }) {
+            if (!date_field_ok(field(r_, f))) {
                 bad("date field is neither blank nor DDMMMYYYY");
             }
         }
@@ -168,7 +177,7 @@ private:
 
     void name()
     {
-        if (trim(field(r_, 57, 26)).empty() || !printable(field(r_, 57, 26))) {
+        if (trim(field(r_, pf::name)).empty() || !printable(field(r_, pf::name))) {
             bad("name field empty or not printable");
         }
     }
@@ -177,25 +186,25 @@ private:
     // cut off there, so a loop in the chain cannot hold the tool.
     void note_pad()
     {
-        const auto start = number_at(r_, 83, 4);
+        const auto start = number_at(r_, pf::note_start);
         if (!start || *start > files_.notes) {
             bad("note pad start out of range");
             return;
         }
         int k = *start;
         int lines = 0;
-        while (k > 0 && lines <= static_cast<int>(max_note_lines)) {
+        while (k > 0 && lines <= static_cast<int>(exchange::kMaxNoteLines)) {
             const std::string_view note = files_.note(k);
-            const auto next = number_at(note, 1, 4);
-            if (!next || *next > files_.notes || field(note, 77, 4) != "    " || !printable(field(note, 5, 72))) {
+            const auto next = number_at(note, charts::note_field::next);
+            if (!next || *next > files_.notes || field(note, 77, 4) != "    " || !printable(field(note, charts::note_field::text))) {
                 problems_.add(0, "KINROL.DB4 record " + std::to_string(k) + " malformed");
                 break;
             }
             ++lines;
             k = *next;
         }
-        if (lines > static_cast<int>(max_note_lines)) {
-            bad("note pad longer than " + std::to_string(max_note_lines) + " lines");
+        if (lines > static_cast<int>(exchange::kMaxNoteLines)) {
+            bad("note pad longer than " + std::to_string(exchange::kMaxNoteLines) + " lines");
         }
     }
 };
@@ -217,8 +226,8 @@ void check_written_data_base(const std::filesystem::path& dir, const RecordFiles
     if (!whole_records(*db1, *db2, *db4, problems)) {
         return;
     }
-    const WrittenFiles files { *db1, *db2, *db4, static_cast<int>(db1->size() / person_record_length),
-        static_cast<int>(db2->size() / place_record_length), static_cast<int>(db4->size() / note_record_length) };
+    const WrittenFiles files { *db1, *db2, *db4, static_cast<int>(db1->size() / charts::kPersonRecordLength),
+        static_cast<int>(db2->size() / charts::kPlaceRecordLength), static_cast<int>(db4->size() / charts::kNoteRecordLength) };
     for (int n = 1; n <= files.persons; ++n) {
         PersonRecordCheck(files, n, problems).run();
     }
@@ -235,12 +244,12 @@ void check_written_options(const std::filesystem::path& dir, Problems& problems)
     if (!bytes) {
         return;
     }
-    if (bytes->size() != 3 * option_record_length) {
+    if (bytes->size() != 3 * exchange::kOptionRecordLength) {
         problems.add(0, "KINROL.OPT is " + std::to_string(bytes->size()) + " bytes, not three "
-                + std::to_string(option_record_length) + "-byte records");
+                + std::to_string(exchange::kOptionRecordLength) + "-byte records");
         return;
     }
-    const std::string_view first = std::string_view(*bytes).substr(0, option_record_length);
+    const std::string_view first = std::string_view(*bytes).substr(0, exchange::kOptionRecordLength);
     if (first.find("3.") == std::string_view::npos) {
         problems.add(0, "KINROL.OPT record 1 lacks the version mark 3.");
     }
@@ -249,7 +258,7 @@ void check_written_options(const std::filesystem::path& dir, Problems& problems)
             problems.add(0, "KINROL.OPT record 1 names a drive at position " + std::to_string(position));
         }
     }
-    const std::string_view colours = std::string_view(*bytes).substr(2 * option_record_length, option_record_length);
+    const std::string_view colours = std::string_view(*bytes).substr(2 * exchange::kOptionRecordLength, exchange::kOptionRecordLength);
     for (const std::size_t position : { 1, 4, 7, 10, 13 }) {
         if (!all_digits(trim(field(colours, position, 2)))) {
             problems.add(0, "KINROL.OPT record 3 has no colour number at position " + std::to_string(position));

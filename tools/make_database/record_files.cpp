@@ -6,7 +6,7 @@
 
 #include "tools/make_database/checks.h"
 #include "tools/make_database/file_io.h"
-#include "tools/make_database/layout.h"
+#include "exchange/database_writer.h"
 #include "tools/make_database/read_back.h"
 #include "tools/make_database/records.h"
 
@@ -33,7 +33,7 @@ int write_data_base(const DataBase& db, const std::filesystem::path& dir, Proble
         return 1;
     }
     std::cout << "wrote " << (dir / "KINROL.DB1").string() << ": " << db.count() << " persons, "
-              << db.places.size() << " places, " << files.db4.size() / note_record_length << " note lines\n";
+              << db.places.size() << " places, " << files.db4.size() / charts::kNoteRecordLength << " note lines\n";
     return 0;
 }
 

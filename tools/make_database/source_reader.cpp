@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/make_database/dates.h"
-#include "tools/make_database/layout.h"
+#include "exchange/database_writer.h"
 #include "tools/make_database/source_text.h"
 #include "tools/make_database/text.h"
 
@@ -93,8 +93,8 @@ private:
         if (!no_tabs(name, "the place name")) {
             return;
         }
-        if (name.empty() || name.size() > place_width) {
-            fail("a place name must be 1 to " + std::to_string(place_width) + " characters (it has "
+        if (name.empty() || name.size() > exchange::kPlaceWidth) {
+            fail("a place name must be 1 to " + std::to_string(exchange::kPlaceWidth) + " characters (it has "
                 + std::to_string(name.size()) + ")");
             return;
         }
@@ -123,8 +123,8 @@ private:
                 + std::to_string(expected));
             return false;
         }
-        if (*number > max_persons) {
-            fail("more than " + std::to_string(max_persons) + " records");
+        if (*number > exchange::kMaxRecords) {
+            fail("more than " + std::to_string(exchange::kMaxRecords) + " records");
             return false;
         }
         return true;
@@ -274,13 +274,13 @@ private:
         if (!no_tabs(note, "the note line")) {
             return;
         }
-        if (note.size() > note_width) {
-            fail("a note line holds at most " + std::to_string(note_width) + " characters (this one "
+        if (note.size() > exchange::kNoteWidth) {
+            fail("a note line holds at most " + std::to_string(exchange::kNoteWidth) + " characters (this one "
                 + std::to_string(note.size()) + ")");
             return;
         }
-        if (p->notes.size() == max_note_lines) {
-            fail("a note pad holds at most " + std::to_string(max_note_lines) + " lines");
+        if (p->notes.size() == exchange::kMaxNoteLines) {
+            fail("a note pad holds at most " + std::to_string(exchange::kMaxNoteLines) + " lines");
             return;
         }
         p->notes.emplace_back(note);
