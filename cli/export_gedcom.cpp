@@ -1,0 +1,64 @@
+// `kinroll export-gedcom`: the data base as GEDCOM 5.5.1 for any genealogy program. The data
+// folder is only read; damaged links are left out, each with a warning on standard error.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "cli/command.h"
+#include "console/console.h"
+#include "exchange/database_writer.h"
+#include "exchange/gedcom_export.h"
+#include "exchange/stored_data_base.h"
+
+namespace cli {
+namespace {
+
+struct ExportOptions {
+  std::string data = ".";
+  std::string output;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+int run_export(const ExportOptions& options) {
+  exchange::StoredDataBase db;
+  if (const std::string error = exchange::read_stored_data_base(options.data, db); !error.empty())
+    throw Failure{1, error};
+  if (!options.output.empty()) {
+    const std::string name = upper(std::filesystem::path(options.output).filename().string());
+    for (const char* kept : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.OPT", "KINROL.RPT"})
+      if (name == kept) throw Failure{2, options.output + ": refusing to write GEDCOM over a data base file"};
+  }
+  const auto exported = exchange::export_gedcom(db, exchange::find_damaged_links(db), console::today(), KINROLL_VERSION);
+  for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
+  if (options.output.empty() || options.output == "-") {
+    std::cout << exported.text << std::flush;
+    if (!std::cout) throw Failure{1, "standard output: cannot be written"};
+    return 0;
+  }
+  const std::filesystem::path out(options.output);
+  const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+  if (const std::string error = exchange::write_files(folder, {{out.filename().string(), exported.text}}); !error.empty())
+    throw Failure{1, error};
+  std::cerr << "kinroll: wrote " << options.output << ": " << exported.individuals << " persons, "
+            << exported.families << " families\n";
+  return 0;
+}
+
+Runner add_export_gedcom_command(CLI::App& app) {
+  auto options = std::make_shared<ExportOptions>();
+  CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8).");
+  command->add_option("--data", options->data, "The data base folder (default: the current folder)");
+  command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)");
+  command->footer("Example: kinroll export-gedcom --data examples/sample -o family.ged");
+  return [options] { return run_export(*options); };
+}
+
+const bool registered = register_command(60, add_export_gedcom_command);
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,267 @@
+// The export: individuals from principal records, families from marriage records and from
+// the parents of each child, written with the header and trailer of GEDCOM 5.5.1.
+#include "exchange/gedcom_export.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "charts/database/person_table.h"
+#include "charts/database/records.h"
+#include "console/cp437.h"
+#include "exchange/gedcom_dates.h"
+#include "exchange/gedcom_lines.h"
+#include "exchange/person_names.h"
+
+namespace exchange {
+namespace {
+
+namespace field = charts::person_field;
+
+std::string trimmed_right(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string utf8(const std::string& cp437) { return console::cp437::to_utf8(cp437); }
+
+std::string name_of(const StoredDataBase& db, int n) {
+  return trimmed_right(charts::table_name(charts::field_text(db.person(n), field::name)));
+}
+
+// The note pad lines of a chain; at most the 10 lines the charts read.
+std::vector<std::string> note_lines(const StoredDataBase& db, int start) {
+  std::vector<std::string> lines;
+  for (int k = start; k > 0 && k <= db.note_count() && lines.size() < 10;) {
+    const std::string record = db.note_record(k);
+    lines.push_back(trimmed_right(charts::field_text(record, charts::note_field::text)));
+    k = charts::field_value(record, charts::note_field::next);
+  }
+  return lines;
+}
+
+struct Family {
+  int husband = 0;  // record numbers; 0 none
+  int wife = 0;
+  int marriage_record = 0;  // the record whose marriage date and place are written; 0 none
+  std::vector<int> children;  // principal record numbers
+};
+
+class Exporter {
+ public:
+  Exporter(const StoredDataBase& db, const std::set<DamagedLink>& damaged) : db_(db), damaged_(damaged) {}
+
+  ExportedGedcom run(const std::string& today, const std::string& version) {
+    find_individuals();
+    find_marriages();
+    find_parents();
+    header(today, version);
+    for (int n = 1; n <= db_.person_count(); ++n)
+      if (individual_[static_cast<std::size_t>(n)] == n) write_individual(n);
+    for (std::size_t f = 0; f < families_.size(); ++f) write_family(f);
+    out_.line(0, "TRLR");
+    result_.text = out_.output();
+    return result_;
+  }
+
+ private:
+  const StoredDataBase& db_;
+  const std::set<DamagedLink>& damaged_;
+  GedcomWriter out_;
+  ExportedGedcom result_;
+  std::vector<int> individual_;  // record -> its principal record
+  std::vector<Family> families_;
+  std::map<std::pair<int, int>, std::size_t> family_of_pair_;
+  std::map<int, std::size_t> child_family_;  // principal record -> its FAMC
+
+  bool is_damaged(int record, const std::string& name) const {
+    return damaged_.count(DamagedLink{record, name, ""}) > 0;
+  }
+  int link(int record, charts::Field f, const std::string& name) const {
+    return is_damaged(record, name) ? 0 : charts::person_link(db_.person(record), f);
+  }
+  char sex_of(int record) const { return charts::field_text(db_.person(individual_[static_cast<std::size_t>(record)]), field::sex)[0]; }
+
+  void find_individuals() {
+    individual_.assign(static_cast<std::size_t>(db_.person_count()) + 1, 0);
+    for (int n = 1; n <= db_.person_count(); ++n) {
+      const int principal = charts::is_additional_marriage(db_.person(n)) ? link(n, field::principal, "principal") : 0;
+      individual_[static_cast<std::size_t>(n)] = principal > 0 ? individual_[static_cast<std::size_t>(principal)] : n;
+    }
+  }
+
+  std::size_t family(int a, int b) {
+    const std::pair<int, int> key = std::minmax(a, b);
+    if (const auto found = family_of_pair_.find(key); found != family_of_pair_.end()) return found->second;
+    families_.push_back({a, b, 0, {}});
+    family_of_pair_[key] = families_.size() - 1;
+    return families_.size() - 1;
+  }
+
+  // One family per pair of marriage records, whichever of the two names the other first.
+  void find_marriages() {
+    for (int n = 1; n <= db_.person_count(); ++n) {
+      const int spouse = link(n, field::spouse, "spouse");
+      if (spouse == 0) continue;
+      const bool known = family_of_pair_.count(std::pair<int, int>(std::minmax(n, spouse))) > 0;
+      Family& f = families_[family(n, spouse)];
+      if (known) continue;
+      f.marriage_record = n;
+      // HUSB and WIFE by sex; a couple of one sex, or of unknown sex, keeps its record order.
+      if (sex_of(n) == '2' || (sex_of(n) != '1' && sex_of(spouse) == '1')) std::swap(f.husband, f.wife);
+    }
+  }
+
+  void find_parents() {
+    for (int n = 1; n <= db_.person_count(); ++n) {
+      if (individual_[static_cast<std::size_t>(n)] != n) continue;  // additional records repeat the parents
+      const int father = link(n, field::father, "father");
+      const int mother = link(n, field::mother, "mother");
+      if (father == 0 && mother == 0) continue;
+      std::size_t f = 0;
+      if (father != 0 && mother != 0) {
+        f = family(father, mother);
+      } else {
+        // A single parent's family: the pair of the record and none, kept apart by side.
+        const int key = father != 0 ? father : -mother;
+        f = family(key, 0);
+        families_[f].husband = father;
+        families_[f].wife = mother;
+      }
+      families_[f].children.push_back(n);
+      child_family_[n] = f;
+    }
+  }
+
+  std::string xref_of(int record) const { return "I" + std::to_string(individual_[static_cast<std::size_t>(record)]); }
+  static std::string family_xref(std::size_t f) { return "F" + std::to_string(f + 1); }
+
+  void header(const std::string& today, const std::string& version) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    out_.line(0, "HEAD");
+    out_.line(1, "SOUR", "KINROLL");
+    out_.line(2, "VERS", version);
+    out_.line(2, "NAME", "Kinroll");
+    if (today.size() == 10) {
+      const int month = std::stoi(today.substr(0, 2));
+      const int day = std::stoi(today.substr(3, 2));
+      if (month >= 1 && month <= 12) out_.line(1, "DATE", std::to_string(day) + " " + months[month - 1] + " " + today.substr(6, 4));
+    }
+    out_.pointer(1, "SUBM", "U1");
+    out_.line(1, "GEDC");
+    out_.line(2, "VERS", "5.5.1");
+    out_.line(2, "FORM", "LINEAGE-LINKED");
+    out_.line(1, "CHAR", "UTF-8");
+    out_.line(0, "SUBM", "", "U1");
+    out_.line(1, "NAME", "Kinroll");
+  }
+
+  void event(const char* tag, charts::Field date_field, int record, charts::Field place_field,
+             const std::string& place_name) {
+    const std::string date = utf8(gedcom_date(charts::field_text(db_.person(record), date_field)));
+    const int place = is_damaged(record, place_name) ? 0 : charts::field_value(db_.person(record), place_field);
+    const std::string place_text = place > 0 && place <= db_.place_count() ? utf8(db_.place(place)) : "";
+    if (date.empty() && place_text.empty()) return;
+    out_.line(1, tag);
+    if (!date.empty()) out_.line(2, "DATE", date);
+    if (!place_text.empty()) out_.line(2, "PLAC", place_text);
+  }
+
+  void write_individual(int n) {
+    ++result_.individuals;
+    out_.line(0, "INDI", "", xref_of(n));
+    const GedcomName name = gedcom_name(utf8(name_of(db_, n)));
+    if (!name.value.empty()) {
+      out_.line(1, "NAME", name.value);
+      if (!name.given.empty()) out_.line(2, "GIVN", name.given);
+      if (!name.surname.empty()) out_.line(2, "SURN", name.surname);
+    }
+    const char sex = charts::field_text(db_.person(n), field::sex)[0];
+    out_.line(1, "SEX", sex == '1' ? "M" : sex == '2' ? "F" : "U");
+    event("BIRT", field::birth_date, n, field::birth_place, "birth place");
+    event("DEAT", field::death_date, n, field::death_place, "death place");
+    // A chain that runs past the note pad file keeps the lines before the break.
+    const std::vector<std::string> lines = note_lines(db_, charts::field_value(db_.person(n), field::note_start));
+    if (!lines.empty()) {
+      std::string text;
+      for (const auto& line : lines) text += utf8(line) + "\n";
+      text.pop_back();
+      out_.text(1, "NOTE", text);
+    }
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+      const Family& family = families_[f];
+      const bool spouse = (family.husband > 0 && individual_[static_cast<std::size_t>(family.husband)] == n) ||
+                          (family.wife > 0 && individual_[static_cast<std::size_t>(family.wife)] == n);
+      if (spouse) out_.pointer(1, "FAMS", family_xref(f));
+    }
+    if (const auto found = child_family_.find(n); found != child_family_.end()) out_.pointer(1, "FAMC", family_xref(found->second));
+  }
+
+  void write_family(std::size_t f) {
+    const Family& family = families_[f];
+    ++result_.families;
+    out_.line(0, "FAM", "", family_xref(f));
+    if (family.husband > 0) out_.pointer(1, "HUSB", xref_of(family.husband));
+    if (family.wife > 0) out_.pointer(1, "WIFE", xref_of(family.wife));
+    if (family.marriage_record > 0) event("MARR", field::marriage_date, family.marriage_record, field::marriage_place, "marriage place");
+    for (const int child : family.children) out_.pointer(1, "CHIL", xref_of(child));
+  }
+};
+
+void add(std::set<DamagedLink>& found, int record, const std::string& field_name, const std::string& reason) {
+  found.insert({record, field_name, reason});
+}
+
+}  // namespace
+
+std::set<DamagedLink> find_damaged_links(const StoredDataBase& db) {
+  std::set<DamagedLink> found;
+  const int count = db.person_count();
+  for (int n = 1; n <= count; ++n) {
+    const std::string& r = db.person(n);
+    for (const auto& [f, name] : {std::pair{field::father, "father"}, std::pair{field::mother, "mother"},
+                                  std::pair{field::spouse, "spouse"}}) {
+      const int value = charts::field_value(r, f);
+      if (value == 0) continue;
+      if (value < 0 || value > count) add(found, n, name, std::string(name) + " number " + std::to_string(value) + " names no person");
+      else if (value == n) add(found, n, name, std::string(name) + " number is the record's own");
+    }
+    if (charts::is_additional_marriage(r)) {
+      const int principal = charts::field_value(r, field::principal);
+      if (principal < 1 || principal >= n || charts::is_additional_marriage(db.person(principal)))
+        add(found, n, "principal", "additional marriage record names no principal record before it (" +
+                                        std::to_string(principal) + ")");
+    }
+    for (const auto& [f, name] : {std::pair{field::birth_place, "birth place"}, std::pair{field::death_place, "death place"},
+                                  std::pair{field::marriage_place, "marriage place"}}) {
+      const int value = charts::field_value(r, f);
+      if (value != 0 && (value < 0 || value > db.place_count()))
+        add(found, n, name, std::string(name) + " number " + std::to_string(value) + " names no place record");
+    }
+    const int note = charts::field_value(r, field::note_start);
+    int k = note;
+    for (int lines = 0; k != 0 && lines < 10; ++lines) {
+      if (k < 0 || k > db.note_count()) {
+        add(found, n, "note pad", "note pad chain reaches note record " + std::to_string(k) + ", past the note pad file");
+        break;
+      }
+      k = charts::field_value(db.note_record(k), charts::note_field::next);
+      if (k < 0) break;
+    }
+  }
+  return found;
+}
+
+ExportedGedcom export_gedcom(const StoredDataBase& db, const std::set<DamagedLink>& damaged,
+                             const std::string& today, const std::string& version) {
+  ExportedGedcom result = Exporter(db, damaged).run(today, version);
+  for (const auto& link : damaged) {
+    std::string who = "record " + std::to_string(link.record);
+    if (link.record >= 1 && link.record <= db.person_count()) who += " (" + console::cp437::to_utf8(name_of(db, link.record)) + ")";
+    result.warnings.push_back("KINROL.DB1 " + who + ": " + link.reason + "; left out of the export");
+  }
+  return result;
+}
+
+}  // namespace exchange

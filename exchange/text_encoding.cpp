@@ -1,0 +1,198 @@
+// Character sets in, code page 437 out; console/cp437 is the one table of code page 437.
+#include "exchange/text_encoding.h"
+
+#include <array>
+
+#include "console/cp437.h"
+
+namespace exchange {
+namespace {
+
+// Code page 1252's 0x80-0x9F; 0 where it has no character (read as the C1 control).
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The base letter of U+00C0 to U+024F, "?" where there is none.
+constexpr std::string_view kBaseLetters =
+    "AAAAAA?CEEEEIIIIDNOOOOOxOUUUUYT?aaaaaa?ceeeeiiiidnooooo?ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"
+    "????????????????????????????????Oo?????????????Uu???????????????"
+    "?????????????AaIiOoUuUuUuUuUu?AaAa????GgKkOoOo??j???Gg??NnAa????"
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??Hh??????AaEeOoOoOoOoYy????????????"
+    "????????????????";
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// The character at `i` (moved past it); nothing valid gives 0xFFFFFFFF and moves one byte.
+char32_t next_utf8(std::string_view s, std::size_t& i) {
+  const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || i + length > s.size()) {
+    ++i;
+    return 0xFFFFFFFF;
+  }
+  char32_t u = length == 1 ? c : c & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFFFFFF;
+    }
+    u = (u << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (u < smallest[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+    ++i;
+    return 0xFFFFFFFF;
+  }
+  i += length;
+  return u;
+}
+
+char32_t cp1252(unsigned char c) {
+  if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) return kCp1252High[c - 0x80];
+  return c;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// The value of the header's "1 CHAR" line and its line number (0 when there is none).
+std::pair<std::string, int> char_line(std::string_view bytes) {
+  int number = 0;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    ++number;
+    pos = end < bytes.size() ? end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1) : end;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty()) continue;
+    if (number > 1 && line.starts_with("0 ")) break;  // the header has ended
+    if (line.starts_with("1 CHAR")) {
+      std::string value(line.substr(6));
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+      return {upper(value), number};
+    }
+  }
+  return {"", 0};
+}
+
+int line_at(std::string_view bytes, std::size_t offset) {
+  int line = 1;
+  for (std::size_t i = 0; i < offset && i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  return line;
+}
+
+}  // namespace
+
+DecodedText decode_gedcom_bytes(std::string_view bytes) {
+  DecodedText decoded;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    decoded.error = "the file is UTF-16; save it as UTF-8 or ANSI";
+    decoded.error_line = 1;
+    return decoded;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A)) {
+      decoded.error = "this is not a text file (a control byte " + std::to_string(c) + " stands in it)";
+      decoded.error_line = line_at(bytes, i);
+      return decoded;
+    }
+  }
+  const auto [charset, charset_line] = char_line(bytes);
+  if (charset == "ANSEL") {
+    decoded.error = "1 CHAR ANSEL: the ANSEL character set is not read; save the file as UTF-8";
+    decoded.error_line = charset_line;
+    return decoded;
+  }
+  if (charset == "UNICODE") {
+    decoded.error = "1 CHAR UNICODE: UTF-16 is not read; save the file as UTF-8";
+    decoded.error_line = charset_line;
+    return decoded;
+  }
+  if (charset == "IBMPC" || charset == "IBM PC" || charset == "CP437") {
+    decoded.encoding = "IBMPC";
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) decoded.utf8 += c;
+      else append_utf8(decoded.utf8, console::cp437::to_unicode(b));
+    }
+    return decoded;
+  }
+  // UTF-8 as the header says, or as the bytes show when it names ANSI, ASCII or nothing: a
+  // file of valid UTF-8 is read so, anything else as code page 1252.
+  bool valid = true;
+  for (std::size_t i = 0; i < bytes.size() && valid;) valid = next_utf8(bytes, i) != 0xFFFFFFFF;
+  const bool as_utf8 = charset == "UTF-8" || charset == "UTF8" || (valid && charset != "ANSI" && charset != "WINDOWS-1252");
+  decoded.encoding = as_utf8 ? "UTF-8" : "ANSI";
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (as_utf8) {
+      const std::size_t at = i;
+      const char32_t u = next_utf8(bytes, i);
+      if (u != 0xFFFFFFFF) {
+        append_utf8(decoded.utf8, u);
+        continue;
+      }
+      // A stray byte in a UTF-8 file: read as code page 1252, as the program that wrote it meant.
+      if (decoded.bad_bytes_line == 0) decoded.bad_bytes_line = line_at(bytes, at);
+      append_utf8(decoded.utf8, cp1252(static_cast<unsigned char>(bytes[at])));
+    } else {
+      append_utf8(decoded.utf8, cp1252(static_cast<unsigned char>(bytes[i++])));
+    }
+  }
+  return decoded;
+}
+
+std::string to_cp437(std::string_view utf8, bool* replaced) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t u = next_utf8(utf8, i);
+    if (u == '\t') {
+      out += ' ';
+      continue;
+    }
+    if (const auto byte = console::cp437::from_unicode(u); byte && u != 0xFFFFFFFF) {
+      out += static_cast<char>(*byte);
+      continue;
+    }
+    if (replaced) *replaced = true;
+    char nearest = '?';
+    if (u >= 0xC0 && u < 0xC0 + kBaseLetters.size()) nearest = kBaseLetters[u - 0xC0];
+    else if (u == 0x2018 || u == 0x2019 || u == 0x201A || u == 0x2032) nearest = '\'';
+    else if (u == 0x201C || u == 0x201D || u == 0x201E || u == 0x2033) nearest = '"';
+    else if (u == 0x2010 || u == 0x2011 || u == 0x2012 || u == 0x2013 || u == 0x2014) nearest = '-';
+    out += nearest;
+  }
+  return out;
+}
+
+}  // namespace exchange
