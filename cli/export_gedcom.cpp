@@ -5,10 +5,12 @@
 #include <string>
 
 #include "cli/command.h"
+#include "charts/charts/chart_run.h"
+#include "charts/database/inspection.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "exchange/database_writer.h"
 #include "exchange/gedcom_export.h"
-#include "exchange/stored_data_base.h"
 
 namespace cli {
 namespace {
@@ -25,15 +27,16 @@ std::string upper(std::string text) {
 }
 
 int run_export(const ExportOptions& options) {
-  exchange::StoredDataBase db;
-  if (const std::string error = exchange::read_stored_data_base(options.data, db); !error.empty())
-    throw Failure{1, error};
   if (!options.output.empty()) {
     const std::string name = upper(std::filesystem::path(options.output).filename().string());
     for (const char* kept : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.OPT", "KINROL.RPT"})
       if (name == kept) throw Failure{2, options.output + ": refusing to write GEDCOM over a data base file"};
   }
-  const auto exported = exchange::export_gedcom(db, exchange::find_damaged_links(db), console::today(), KINROLL_VERSION);
+  // Opened read-only by the charts' own loader; a missing file ends here with its reason.
+  charts::open_data_base_folder(options.data);
+  const charts::Inspection inspection = charts::inspect_data_base(".");
+  for (const auto& reason : inspection.unreadable) throw Failure{1, console::cp437::to_utf8(reason)};
+  const auto exported = exchange::export_gedcom(inspection, console::today(), KINROLL_VERSION);
   for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
   if (options.output.empty() || options.output == "-") {
     std::cout << exported.text << std::flush;

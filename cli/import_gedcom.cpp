@@ -11,7 +11,7 @@
 #include "cli/command.h"
 #include "exchange/database_writer.h"
 #include "exchange/gedcom_import.h"
-#include "exchange/stored_data_base.h"
+#include "exchange/folder_files.h"
 
 namespace cli {
 namespace {

@@ -99,6 +99,8 @@ std::string write_files(const std::filesystem::path& dir,
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return "cannot make the folder " + dir.string() + ": " + error.message();
+  for (const auto& [name, bytes] : files)
+    if (std::filesystem::is_directory(dir / name, error)) return (dir / name).string() + " is a folder, not a file";
   const std::string suffix = ".tmp" + std::to_string(::getpid());
   std::vector<std::filesystem::path> written;
   auto remove_written = [&written] {
@@ -113,13 +115,37 @@ std::string write_files(const std::filesystem::path& dir,
       return "cannot write " + temporary.string();
     }
   }
+  // The files that are there are moved aside first, so that a rename failing half-way can
+  // put every one of them back.
+  std::vector<std::filesystem::path> aside(files.size());
+  auto restore = [&](std::size_t done) {
+    std::error_code ignored;
+    for (std::size_t j = 0; j < done; ++j) {
+      if (aside[j].empty()) std::filesystem::remove(dir / files[j].first, ignored);
+      else std::filesystem::rename(aside[j], dir / files[j].first, ignored);
+    }
+    remove_written();
+  };
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::filesystem::rename(written[i], dir / files[i].first, error);
+    const std::filesystem::path target = dir / files[i].first;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+      aside[i] = dir / (files[i].first + ".old" + std::to_string(::getpid()));
+      std::filesystem::rename(target, aside[i], error);
+      if (error) {
+        aside[i].clear();
+        restore(i);
+        return "cannot replace " + target.string() + ": " + error.message();
+      }
+    }
+    std::filesystem::rename(written[i], target, error);
     if (error) {
-      remove_written();
-      return "cannot rename " + written[i].string() + ": " + error.message();
+      restore(i + 1);
+      return "cannot write " + target.string() + ": " + error.message();
     }
   }
+  std::error_code ignored;
+  for (const auto& old : aside)
+    if (!old.empty()) std::filesystem::remove(old, ignored);
   return "";
 }
 

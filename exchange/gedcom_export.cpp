@@ -25,19 +25,11 @@ std::string trimmed_right(std::string text) {
 
 std::string utf8(const std::string& cp437) { return console::cp437::to_utf8(cp437); }
 
-std::string name_of(const StoredDataBase& db, int n) {
-  return trimmed_right(charts::table_name(charts::field_text(db.person(n), field::name)));
-}
-
-// The note pad lines of a chain; at most the 10 lines the charts read.
-std::vector<std::string> note_lines(const StoredDataBase& db, int start) {
-  std::vector<std::string> lines;
-  for (int k = start; k > 0 && k <= db.note_count() && lines.size() < 10;) {
-    const std::string record = db.note_record(k);
-    lines.push_back(trimmed_right(charts::field_text(record, charts::note_field::text)));
-    k = charts::field_value(record, charts::note_field::next);
-  }
-  return lines;
+// The person records, copied out of the one record buffer the readers share.
+std::vector<std::string> person_records() {
+  std::vector<std::string> records(1);
+  for (int n = 1; n <= charts::person_count; ++n) records.push_back(charts::read_person_record(n));
+  return records;
 }
 
 struct Family {
@@ -49,14 +41,14 @@ struct Family {
 
 class Exporter {
  public:
-  Exporter(const StoredDataBase& db, const std::set<DamagedLink>& damaged) : db_(db), damaged_(damaged) {}
+  explicit Exporter(const charts::Inspection& inspection) : inspection_(inspection), records_(person_records()) {}
 
   ExportedGedcom run(const std::string& today, const std::string& version) {
     find_individuals();
     find_marriages();
     find_parents();
     header(today, version);
-    for (int n = 1; n <= db_.person_count(); ++n)
+    for (int n = 1; n <= count(); ++n)
       if (individual_[static_cast<std::size_t>(n)] == n) write_individual(n);
     for (std::size_t f = 0; f < families_.size(); ++f) write_family(f);
     out_.line(0, "TRLR");
@@ -65,8 +57,8 @@ class Exporter {
   }
 
  private:
-  const StoredDataBase& db_;
-  const std::set<DamagedLink>& damaged_;
+  const charts::Inspection& inspection_;
+  const std::vector<std::string> records_;  // record n at index n
   GedcomWriter out_;
   ExportedGedcom result_;
   std::vector<int> individual_;  // record -> its principal record
@@ -74,19 +66,22 @@ class Exporter {
   std::map<std::pair<int, int>, std::size_t> family_of_pair_;
   std::map<int, std::size_t> child_family_;  // principal record -> its FAMC
 
-  bool is_damaged(int record, const std::string& name) const {
-    return damaged_.count(DamagedLink{record, name, ""}) > 0;
+  int count() const { return static_cast<int>(records_.size()) - 1; }
+  const std::string& record(int n) const { return records_[static_cast<std::size_t>(n)]; }
+  // A person link as the charts follow it, left out where the inspection finds it damaged.
+  int link(int n, charts::Field f) const {
+    if (charts::link_is_damaged(inspection_, n, f)) return 0;
+    const int value = charts::person_link(record(n), f);
+    return value <= count() ? value : 0;
   }
-  int link(int record, charts::Field f, const std::string& name) const {
-    return is_damaged(record, name) ? 0 : charts::person_link(db_.person(record), f);
-  }
-  char sex_of(int record) const { return charts::field_text(db_.person(individual_[static_cast<std::size_t>(record)]), field::sex)[0]; }
+  char sex_of(int n) const { return charts::field_text(record(individual_[static_cast<std::size_t>(n)]), field::sex)[0]; }
 
   void find_individuals() {
-    individual_.assign(static_cast<std::size_t>(db_.person_count()) + 1, 0);
-    for (int n = 1; n <= db_.person_count(); ++n) {
-      const int principal = charts::is_additional_marriage(db_.person(n)) ? link(n, field::principal, "principal") : 0;
-      individual_[static_cast<std::size_t>(n)] = principal > 0 ? individual_[static_cast<std::size_t>(principal)] : n;
+    individual_.assign(static_cast<std::size_t>(count()) + 1, 0);
+    for (int n = 1; n <= count(); ++n) {
+      // A marriage record behind no principal record before it stands for a person of its own.
+      const int principal = charts::is_additional_marriage(record(n)) ? link(n, field::principal) : 0;
+      individual_[static_cast<std::size_t>(n)] = principal > 0 && principal < n ? individual_[static_cast<std::size_t>(principal)] : n;
     }
   }
 
@@ -100,9 +95,9 @@ class Exporter {
 
   // One family per pair of marriage records, whichever of the two names the other first.
   void find_marriages() {
-    for (int n = 1; n <= db_.person_count(); ++n) {
-      const int spouse = link(n, field::spouse, "spouse");
-      if (spouse == 0) continue;
+    for (int n = 1; n <= count(); ++n) {
+      const int spouse = link(n, field::spouse);
+      if (spouse == 0 || individual_[static_cast<std::size_t>(spouse)] == individual_[static_cast<std::size_t>(n)]) continue;
       const bool known = family_of_pair_.count(std::pair<int, int>(std::minmax(n, spouse))) > 0;
       Family& f = families_[family(n, spouse)];
       if (known) continue;
@@ -113,10 +108,13 @@ class Exporter {
   }
 
   void find_parents() {
-    for (int n = 1; n <= db_.person_count(); ++n) {
+    for (int n = 1; n <= count(); ++n) {
       if (individual_[static_cast<std::size_t>(n)] != n) continue;  // additional records repeat the parents
-      const int father = link(n, field::father, "father");
-      const int mother = link(n, field::mother, "mother");
+      // A person cannot be a child of a family of his own.
+      int father = link(n, field::father);
+      int mother = link(n, field::mother);
+      if (father != 0 && individual_[static_cast<std::size_t>(father)] == n) father = 0;
+      if (mother != 0 && individual_[static_cast<std::size_t>(mother)] == n) mother = 0;
       if (father == 0 && mother == 0) continue;
       std::size_t f = 0;
       if (father != 0 && mother != 0) {
@@ -131,6 +129,18 @@ class Exporter {
       families_[f].children.push_back(n);
       child_family_[n] = f;
     }
+  }
+
+  // The note pad lines of a chain, at most the 10 lines the charts read; a link past the end
+  // of the note pad file ends it (the inspection names it).
+  std::vector<std::string> note_lines(int start) const {
+    std::vector<std::string> lines;
+    for (int k = start; k > 0 && k <= inspection_.note_records && lines.size() < 10;) {
+      const std::string note = charts::read_note_record(k);
+      lines.push_back(trimmed_right(charts::field_text(note, charts::note_field::text)));
+      k = charts::field_value(note, charts::note_field::next);
+    }
+    return lines;
   }
 
   std::string xref_of(int record) const { return "I" + std::to_string(individual_[static_cast<std::size_t>(record)]); }
@@ -157,11 +167,11 @@ class Exporter {
     out_.line(1, "NAME", "Kinroll");
   }
 
-  void event(const char* tag, charts::Field date_field, int record, charts::Field place_field,
-             const std::string& place_name) {
-    const std::string date = utf8(gedcom_date(charts::field_text(db_.person(record), date_field)));
-    const int place = is_damaged(record, place_name) ? 0 : charts::field_value(db_.person(record), place_field);
-    const std::string place_text = place > 0 && place <= db_.place_count() ? utf8(db_.place(place)) : "";
+  void event(const char* tag, charts::Field date_field, int n, charts::Field place_field) {
+    const std::string date = utf8(gedcom_date(charts::field_text(record(n), date_field)));
+    const int place = charts::field_value(record(n), place_field);
+    const std::string place_text =
+        place > 0 && place <= inspection_.place_records ? utf8(trimmed_right(charts::read_place(place))) : "";
     if (date.empty() && place_text.empty()) return;
     out_.line(1, tag);
     if (!date.empty()) out_.line(2, "DATE", date);
@@ -171,18 +181,18 @@ class Exporter {
   void write_individual(int n) {
     ++result_.individuals;
     out_.line(0, "INDI", "", xref_of(n));
-    const GedcomName name = gedcom_name(utf8(name_of(db_, n)));
+    const GedcomName name = gedcom_name(utf8(trimmed_right(charts::person(n).name)));
     if (!name.value.empty()) {
       out_.line(1, "NAME", name.value);
       if (!name.given.empty()) out_.line(2, "GIVN", name.given);
       if (!name.surname.empty()) out_.line(2, "SURN", name.surname);
     }
-    const char sex = charts::field_text(db_.person(n), field::sex)[0];
+    const char sex = charts::field_text(record(n), field::sex)[0];
     out_.line(1, "SEX", sex == '1' ? "M" : sex == '2' ? "F" : "U");
-    event("BIRT", field::birth_date, n, field::birth_place, "birth place");
-    event("DEAT", field::death_date, n, field::death_place, "death place");
+    event("BIRT", field::birth_date, n, field::birth_place);
+    event("DEAT", field::death_date, n, field::death_place);
     // A chain that runs past the note pad file keeps the lines before the break.
-    const std::vector<std::string> lines = note_lines(db_, charts::field_value(db_.person(n), field::note_start));
+    const std::vector<std::string> lines = note_lines(charts::field_value(record(n), field::note_start));
     if (!lines.empty()) {
       std::string text;
       for (const auto& line : lines) text += utf8(line) + "\n";
@@ -204,63 +214,28 @@ class Exporter {
     out_.line(0, "FAM", "", family_xref(f));
     if (family.husband > 0) out_.pointer(1, "HUSB", xref_of(family.husband));
     if (family.wife > 0) out_.pointer(1, "WIFE", xref_of(family.wife));
-    if (family.marriage_record > 0) event("MARR", field::marriage_date, family.marriage_record, field::marriage_place, "marriage place");
+    if (family.marriage_record > 0) event("MARR", field::marriage_date, family.marriage_record, field::marriage_place);
     for (const int child : family.children) out_.pointer(1, "CHIL", xref_of(child));
   }
 };
 
-void add(std::set<DamagedLink>& found, int record, const std::string& field_name, const std::string& reason) {
-  found.insert({record, field_name, reason});
+// The findings whose links the export leaves out.
+bool left_out(const charts::Finding& finding) {
+  return charts::is_damaged_link(finding) || finding.kind == charts::FindingKind::place_past_end ||
+         finding.kind == charts::FindingKind::note_past_end;
 }
 
 }  // namespace
 
-std::set<DamagedLink> find_damaged_links(const StoredDataBase& db) {
-  std::set<DamagedLink> found;
-  const int count = db.person_count();
-  for (int n = 1; n <= count; ++n) {
-    const std::string& r = db.person(n);
-    for (const auto& [f, name] : {std::pair{field::father, "father"}, std::pair{field::mother, "mother"},
-                                  std::pair{field::spouse, "spouse"}}) {
-      const int value = charts::field_value(r, f);
-      if (value == 0) continue;
-      if (value < 0 || value > count) add(found, n, name, std::string(name) + " number " + std::to_string(value) + " names no person");
-      else if (value == n) add(found, n, name, std::string(name) + " number is the record's own");
+ExportedGedcom export_gedcom(const charts::Inspection& inspection, const std::string& today,
+                             const std::string& version) {
+  ExportedGedcom result = Exporter(inspection).run(today, version);
+  for (const auto& finding : inspection.findings)
+    if (left_out(finding)) {
+      std::string line = console::cp437::to_utf8(charts::finding_line(finding));
+      if (line.starts_with("./")) line.erase(0, 2);  // the folder is the one the user named
+      result.warnings.push_back(line + "; left out of the export");
     }
-    if (charts::is_additional_marriage(r)) {
-      const int principal = charts::field_value(r, field::principal);
-      if (principal < 1 || principal >= n || charts::is_additional_marriage(db.person(principal)))
-        add(found, n, "principal", "additional marriage record names no principal record before it (" +
-                                        std::to_string(principal) + ")");
-    }
-    for (const auto& [f, name] : {std::pair{field::birth_place, "birth place"}, std::pair{field::death_place, "death place"},
-                                  std::pair{field::marriage_place, "marriage place"}}) {
-      const int value = charts::field_value(r, f);
-      if (value != 0 && (value < 0 || value > db.place_count()))
-        add(found, n, name, std::string(name) + " number " + std::to_string(value) + " names no place record");
-    }
-    const int note = charts::field_value(r, field::note_start);
-    int k = note;
-    for (int lines = 0; k != 0 && lines < 10; ++lines) {
-      if (k < 0 || k > db.note_count()) {
-        add(found, n, "note pad", "note pad chain reaches note record " + std::to_string(k) + ", past the note pad file");
-        break;
-      }
-      k = charts::field_value(db.note_record(k), charts::note_field::next);
-      if (k < 0) break;
-    }
-  }
-  return found;
-}
-
-ExportedGedcom export_gedcom(const StoredDataBase& db, const std::set<DamagedLink>& damaged,
-                             const std::string& today, const std::string& version) {
-  ExportedGedcom result = Exporter(db, damaged).run(today, version);
-  for (const auto& link : damaged) {
-    std::string who = "record " + std::to_string(link.record);
-    if (link.record >= 1 && link.record <= db.person_count()) who += " (" + console::cp437::to_utf8(name_of(db, link.record)) + ")";
-    result.warnings.push_back("KINROL.DB1 " + who + ": " + link.reason + "; left out of the export");
-  }
   return result;
 }
 
