@@ -44,14 +44,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The sample family is copied beside the program, so the shipped files stay as they are;
-# a Diskette-File (KINROL.RPT) written there is kept from one run to the next.
-run: build
-	mkdir -p $(SCRATCH)
-	cp -f examples/sample/KINROL.OPT examples/sample/KINROL.DB1 examples/sample/KINROL.DB2 examples/sample/KINROL.DB4 $(SCRATCH)/
+# Only what is run is built (not the test suites): the program, and the sample family copied
+# beside it (CMake's `sample` target), so the shipped files stay as they are; a Diskette-File
+# (KINROL.RPT) written there is kept from one run to the next.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target charts sample
 	cd $(SCRATCH) && ../bin/charts
 
-demo: build
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target demo
 	$(BUILD)/bin/demo
 
 test: build
