@@ -325,9 +325,8 @@ void close_printer(double seconds_allowed) {
   const CommandEnd end = end_stream(p, seconds_allowed);
   p = PrinterState{};
   // A command that failed, or complained, is said after the program ends: its job may be lost.
-  std::string said = end.had_to_be_ended ? "the printer command had not ended " +
-                                               std::to_string(static_cast<int>(seconds_allowed)) +
-                                               " seconds after its end of input and was ended"
+  std::string said = end.had_to_be_ended ? "the command was ended " + std::to_string(static_cast<int>(seconds_allowed)) +
+                                               " seconds after its end of input"
                                          : end.status_text;
   if (!end.complaint.empty()) said = said.empty() ? end.complaint : said + ": " + end.complaint;
   if (!said.empty()) notice() = "Printer (" + destination + "): " + said;
