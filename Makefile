@@ -16,7 +16,7 @@ SCRATCH := $(BUILD)/sample
 # DESTDIR, when given, is put in front of it, for staging a package.
 PREFIX ?= /usr/local
 
-.PHONY: all deps clients configure build run demo test bench install clean
+.PHONY: all deps clients configure build run demo test bench install fuzz clean
 
 all: build
 
@@ -64,6 +64,16 @@ bench: configure
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer, ASan and
+# UBSan in a build folder of its own.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+fuzz: deps
+	@command -v clang++ >/dev/null 2>&1 || { echo "make fuzz needs clang: sudo apt-get install -y clang libclang-rt-14-dev"; exit 1; }
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKINROLL_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run_targets $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,37 @@
+// The `kinroll` command line on arbitrary arguments, run in-process on the sample family.
+// An input is the arguments cut at 0 bytes (at most 24). A "/" in an argument becomes "_",
+// so that no argument names a file outside the run's own folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "fuzz/support/sample.h"
+#include "fuzz/support/sandbox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kMaxArguments = 24;
+  std::vector<std::string> arguments{"kinroll", ""};
+  for (std::size_t i = 0; i < size && arguments.size() <= kMaxArguments; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == '\0') {
+      arguments.emplace_back();
+    } else {
+      arguments.back().push_back(c == '/' ? '_' : c);
+    }
+  }
+  std::vector<char*> argv;
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  fuzz::Sandbox& box = fuzz::sandbox();
+  box.begin_run();
+  fuzz::guard_sample_family(box);
+  {
+    fuzz::QuietOutput quiet;
+    cli::run_kinroll(static_cast<int>(argv.size()) - 1, argv.data());
+  }
+  box.end_run();
+  return 0;
+}

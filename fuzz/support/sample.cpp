@@ -1,0 +1,27 @@
+// The sample family's files, read once from the source tree.
+#include "fuzz/support/sample.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fuzz {
+namespace {
+
+std::string sample_file(const std::string& name) {
+  std::ifstream in(std::string(KINROLL_SAMPLE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+void guard_sample_family(Sandbox& box) {
+  static const std::array<std::string, 3> names = {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4"};
+  static const std::array<std::string, 3> files = {sample_file(names[0]), sample_file(names[1]), sample_file(names[2])};
+  for (std::size_t i = 0; i < names.size(); ++i) box.guard(names[i], files[i]);
+}
+
+}  // namespace fuzz
