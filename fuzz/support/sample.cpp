@@ -24,4 +24,12 @@ void guard_sample_family(Sandbox& box) {
   for (std::size_t i = 0; i < names.size(); ++i) box.guard(names[i], files[i]);
 }
 
+std::string options_file(const std::string& printer_codes) {
+  const auto record = [](std::string text) {
+    text.resize(80, ' ');
+    return text;
+  };
+  return record(std::string(38, ' ') + "3.02") + record(printer_codes) + record(" 7 14  1 15  4");
+}
+
 }  // namespace fuzz
