@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
-#include <set>
+#include <string_view>
 #include <vector>
 
 #include "charts/database/person_table.h"
@@ -71,26 +71,52 @@ std::string quoted(const std::string& text) {
 }
 
 // The bytes of field f that the file holds (none past the end of a short last record).
-std::string stored_field(const std::string& stored, Field f) {
+std::string_view stored_field(const std::string& stored, Field f) {
   const std::size_t start = static_cast<std::size_t>(f.position - 1);
-  return start < stored.size() ? stored.substr(start, static_cast<std::size_t>(f.width)) : "";
+  return start < stored.size() ? std::string_view(stored).substr(start, static_cast<std::size_t>(f.width)) : std::string_view();
 }
 
 bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // DDMMMYYYY with a day that the month has, as in 04JUL1776.
 bool is_date(const std::string& text) {
-  static const std::array<const char*, 12> months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  static const std::array<int, 12> days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (text.size() != 9 || !is_digits(text.substr(0, 2)) || !is_digits(text.substr(5, 4))) return false;
-  const auto month = std::find(months.begin(), months.end(), text.substr(2, 3));
-  if (month == months.end()) return false;
-  const std::size_t m = static_cast<std::size_t>(month - months.begin());
-  const int day = std::stoi(text.substr(0, 2));
-  const int year = std::stoi(text.substr(5, 4));
+  static constexpr std::string_view months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  static constexpr std::array<int, 12> days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() != 9) return false;
+  for (std::size_t i : {0U, 1U, 5U, 6U, 7U, 8U})
+    if (!digit(i)) return false;
+  const std::size_t at = months.find(std::string_view(text).substr(2, 3));
+  if (at == std::string_view::npos || at % 3 != 0) return false;
+  const std::size_t m = at / 3;
+  const int day = (text[0] - '0') * 10 + (text[1] - '0');
+  int year = 0;
+  for (std::size_t i = 5; i < 9; ++i) year = year * 10 + (text[i] - '0');
   const int last = (m == 1 && !is_leap(year)) ? 28 : days[m];
   return day >= 1 && day <= last;
+}
+
+// A field of plain digits: its value at once. Any other field goes to the charts' own reader,
+// which gives the same value for plain digits, only slower.
+bool plain_digits(const std::string& record, Field f, int& value) {
+  value = 0;
+  for (int i = 0; i < f.width; ++i) {
+    const char c = record[static_cast<std::size_t>(f.position - 1 + i)];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+int value_of(const std::string& record, Field f) {
+  int value = 0;
+  return plain_digits(record, f, value) ? value : field_value(record, f);
+}
+
+// Three digits are a link of 0-999 as person_link reads them.
+int link_of(const std::string& record, Field f) {
+  int value = 0;
+  return plain_digits(record, f, value) ? value : person_link(record, f);
 }
 
 int capped(long n) { return static_cast<int>(std::min<long>(n, std::numeric_limits<int>::max())); }
@@ -142,11 +168,18 @@ class Checker {
   // record number, at most 999.
   void load_table() {
     records_.emplace_back();
+    links_.emplace_back();
     const long total = persons_.records();
     for (int n = 1; n <= kMaxPersons && n <= total; ++n) {
-      const std::string record = persons_.record(n);
-      if (console::number_of(field_text(record, person_field::number)) != n) break;
-      records_.push_back(record);
+      std::string record = persons_.record(n);
+      int number = 0;
+      const bool in_table = plain_digits(record, person_field::number, number)
+                                ? number == n
+                                : console::number_of(field_text(record, person_field::number)) == n;
+      if (!in_table) break;
+      links_.push_back(Links{link_of(record, person_field::spouse), link_of(record, person_field::principal),
+                             is_additional_marriage(record)});
+      records_.push_back(std::move(record));
       count_ = n;
     }
     out_.person_count = count_;
@@ -168,12 +201,29 @@ class Checker {
 
   const std::string& person_record(int n) const { return records_[static_cast<std::size_t>(n)]; }
 
+  // What the marriage and spouse rules read of every person, read once.
+  struct Links {
+    int spouse = 0;
+    int principal = 0;
+    bool additional = false;
+  };
+  const Links& links(int n) const { return links_[static_cast<std::size_t>(n)]; }
+
+  // True the first time a record number is met; note and place numbers are at most 9999.
+  static bool first_time(std::vector<bool>& seen, int k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (i >= seen.size()) seen.resize(std::max(i + 1, seen.size() * 2), false);
+    if (seen[i]) return false;
+    seen[i] = true;
+    return true;
+  }
+
   // A person link as the table reads it (person_link), with what is wrong with its field.
   int check_link(int n, Field f) {
     const std::string& record = person_record(n);
     const std::string text = field_text(record, f);
     if (text == "000" || is_blank(text)) return 0;
-    const int value = person_link(record, f);
+    const int value = link_of(record, f);
     if (!is_digits(text)) {
       if (value == 0) {
         add(FindingKind::damaged_link, kPersonFile, n, f, quoted(text) + " is not a person number and reads as none");
@@ -212,9 +262,9 @@ class Checker {
 
   // A control character in a text field; true when there was one.
   bool check_text(int file, int record, Field f, const std::string& stored) {
-    const std::string raw = stored_field(stored, f);
+    const std::string_view raw = stored_field(stored, f);
     if (std::none_of(raw.begin(), raw.end(), is_control)) return false;
-    add(FindingKind::control_character, file, record, f, quoted(without_trailing_blanks(raw)) + " holds a control character");
+    add(FindingKind::control_character, file, record, f, quoted(without_trailing_blanks(std::string(raw))) + " holds a control character");
     return true;
   }
 
@@ -222,7 +272,7 @@ class Checker {
     const std::string& record = person_record(n);
     const std::string text = field_text(record, f);
     if (text == "0000" || is_blank(text)) return;
-    const int value = field_value(record, f);
+    const int value = value_of(record, f);
     if (!is_digits(text)) {
       add(FindingKind::odd_number, kPersonFile, n, f,
           quoted(text) + (value > 0 ? " is not a plain number; it reads as " + std::to_string(value)
@@ -235,14 +285,14 @@ class Checker {
               ", and reads as blanks");
       return;
     }
-    if (places_seen_.insert(value).second) check_text(kPlaceFile, value, place_field::name, places_.stored(value));
+    if (first_time(places_seen_, value)) check_text(kPlaceFile, value, place_field::name, places_.stored(value));
   }
 
   void check_note_start(int n) {
     const std::string& record = person_record(n);
     const std::string text = field_text(record, person_field::note_start);
     if (text == "0000") return;
-    const int start = field_value(record, person_field::note_start);
+    const int start = value_of(record, person_field::note_start);
     if (start < 1 || start > kLastNoteRecord) {
       // The chart frame writes the note pad block's opening rule before it reads the number.
       add(FindingKind::odd_number, kPersonFile, n, person_field::note_start,
@@ -280,7 +330,7 @@ class Checker {
         return;
       }
       check_note_record(note);
-      const int next = field_value(notes_.record(note), note_field::next);
+      const int next = value_of(notes_.record(note), note_field::next);
       if (next < 1 || next > kLastNoteRecord) return;
       from = note;
       note = next;
@@ -291,13 +341,13 @@ class Checker {
     const std::string past = std::to_string(note) + " is past the last note record, " + std::to_string(out_.note_records);
     if (from == 0) {
       add(FindingKind::note_past_end, kPersonFile, n, person_field::note_start, past + ": the note pad shows one blank line");
-    } else if (notes_past_end_.insert(from).second) {
+    } else if (first_time(notes_past_end_, from)) {
       add(FindingKind::note_past_end, kNoteFile, from, note_field::next, past + ": the note pad ends with a blank line");
     }
   }
 
   void check_note_record(int k) {
-    if (!notes_seen_.insert(k).second) return;
+    if (!first_time(notes_seen_, k)) return;
     const std::string stored = notes_.stored(k);
     check_text(kNoteFile, k, note_field::text, stored);
     const std::string record = notes_.record(k);
@@ -312,20 +362,20 @@ class Checker {
 
   // The individual a record stands for, as the relationship finder knows it.
   int principal_of(int n) const {
-    const int p = person_link(person_record(n), person_field::principal);
+    const int p = links(n).principal;
     return p >= 1 && p <= count_ ? p : n;
   }
 
   // Record n is an additional marriage record of the individual whose principal record is p.
   bool is_marriage_record_of(int n, int p) const {
-    return is_additional_marriage(person_record(n)) && person_link(person_record(n), person_field::principal) == p;
+    return links(n).additional && links(n).principal == p;
   }
 
   void check_marriage(int n) {
     const std::string& record = person_record(n);
     const std::string text = field_text(record, person_field::principal);
-    const int p = person_link(record, person_field::principal);
-    if (!is_additional_marriage(record)) {
+    const int p = links(n).principal;
+    if (!links(n).additional) {
       // A principal record holds 000; the names scan and the descendants chart act on any other.
       if (text != "000" && (is_blank(text) || (is_digits(text) && p <= count_)))
         add(FindingKind::marriage_record, kPersonFile, n, person_field::principal,
@@ -370,15 +420,15 @@ class Checker {
     candidates.push_back(p);
     for (int r = p + 1; r <= count_ && is_marriage_record_of(r, p); ++r) candidates.push_back(r);
     return std::any_of(candidates.begin(), candidates.end(), [&](int r) {
-      const int named = person_link(person_record(r), person_field::spouse);
+      const int named = links(r).spouse;
       return named >= 1 && named <= count_ && principal_of(named) == individual;
     });
   }
 
   void check_spouse(int n) {
-    const int spouse = person_link(person_record(n), person_field::spouse);
+    const int spouse = links(n).spouse;
     if (spouse == 0 || spouse > count_ || spouse == n || names_as_spouse(spouse, n)) return;
-    const int named = person_link(person_record(spouse), person_field::spouse);
+    const int named = links(spouse).spouse;
     const std::string whom = "person " + std::to_string(spouse) + ", " +
                              quoted(table_name(field_text(person_record(spouse), person_field::name))) + ", ";
     add(FindingKind::spouse_not_mutual, kPersonFile, n, person_field::spouse,
@@ -390,10 +440,11 @@ class Checker {
   const InspectedFile& places_;
   const InspectedFile& notes_;
   std::vector<std::string> records_;  // person records 1 to count_ as the table reads them
+  std::vector<Links> links_;
   int count_ = 0;
-  std::set<int> places_seen_;
-  std::set<int> notes_seen_;
-  std::set<int> notes_past_end_;
+  std::vector<bool> places_seen_;
+  std::vector<bool> notes_seen_;
+  std::vector<bool> notes_past_end_;
 };
 
 }  // namespace
