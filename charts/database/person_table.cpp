@@ -11,6 +11,7 @@ namespace charts {
 
 int person_count = 0;
 std::array<PersonEntry, kMaxPersons + 1> person_table{};
+bool person_file_damaged = false;
 
 namespace {
 
@@ -29,6 +30,19 @@ void erase_loading_line() {
   console::move_cursor(kLoadingRow, 1);
   console::write(std::string(79, ' '));
 }
+
+// Whether a record from `first` on, as far as a person number goes, holds anything but
+// blanks and code 0: the load stopped inside the family, and the persons behind the damaged
+// record would be missing from every chart without a word.
+bool data_from(int first) {
+  for (int n = first; n <= kMaxPersons; ++n) {
+    const std::string& record = read_person_record(n);
+    if (record.find_first_not_of(std::string(" \0", 2)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void warn_out_of_sequence() { show_message("Data Base Out of Sequence - Use ", "REORG", " to fix ... "); }
 
 }  // namespace
 
@@ -66,14 +80,22 @@ void load_person_table() {
   }
 
   erase_loading_line();
-  if (out_of_sequence) show_message("Data Base Out of Sequence - Use ", "REORG", " to fix ... ");
+  person_file_damaged = data_from(person_count + 1);
+  // With nobody loaded the caller's empty-data-base report gives the warning in its place.
+  if (person_count > 0 && (out_of_sequence || person_file_damaged)) warn_out_of_sequence();
 }
 
-void report_empty_data_base() { show_message("Data Base empty, use ", "MAINTENANCE", " to create ... "); }
+void report_empty_data_base() {
+  if (person_file_damaged)
+    warn_out_of_sequence();
+  else
+    show_message("Data Base empty, use ", "MAINTENANCE", " to create ... ");
+}
 
 void reset_person_table() {
   person_count = 0;
   person_table = {};
+  person_file_damaged = false;
   reset_records();
 }
 

@@ -195,6 +195,81 @@ TEST_F(PersonTableTest, OutOfSequenceParentsGiveTheReorgWarningOnceAndKeepEveryo
   }
 }
 
+// A load that stops inside the family, with data at or behind the record it stopped at,
+// would leave persons out of every chart without a word: the out-of-sequence warning, once.
+TEST_F(PersonTableTest, ALoadStoppedByADamagedRecordGivesTheReorgWarningOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Database&)> damage;
+    int count;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"a damaged number in the middle", [](Database& db) { db.record(5).replace(0, 3, "A05"); }, 4, true},
+      {"a blank record in the middle", [](Database& db) { db.record(4) = std::string(86, ' '); }, 3, true},
+      {"and a parent out of sequence too",
+       [](Database& db) {
+         db.record(3).replace(4, 3, "007");
+         db.record(6).replace(0, 3, "000");
+       },
+       5, true},
+      {"blank records at the end", [](Database& db) { db.record(7) = db.record(8) = std::string(86, ' '); }, 6, false},
+      {"records of code 0 at the end", [](Database& db) { db.record(8) = std::string(86, '\0'); }, 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    charts::reset_person_table();
+    Database db = line_of(8);
+    c.damage(db);
+    db.write();
+
+    EXPECT_EQ(load(), !c.warned);
+    EXPECT_EQ(charts::person_count, c.count);
+    if (c.warned) {
+      expect_message_row("Data Base Out of Sequence - Use ", "REORG", " to fix ... ");
+      charts::reset_person_table();
+      keys(Esc);
+      EXPECT_TRUE(load()) << "one Esc ends the only warning";
+      EXPECT_TRUE(backend.keys.empty());
+    }
+    EXPECT_EQ(screen_row(25), kBlankRow);
+  }
+}
+
+// A person file of random bytes loads nobody, but it is not empty: the out-of-sequence
+// warning stands where "Data Base empty" would; a file of blanks is still empty.
+TEST_F(PersonTableTest, AFileOfRandomBytesIsOutOfSequenceNotEmpty) {
+  std::string bytes;
+  unsigned state = 12345;
+  for (int i = 0; i < 86 * 20; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>((state >> 16) & 0xFF));
+  }
+  bytes.replace(0, 3, "x7y");  // whatever the generator gives, record 1 is not person 1
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string first, highlighted, last;
+  } cases[] = {
+      {"random bytes", bytes, "Data Base Out of Sequence - Use ", "REORG", " to fix ... "},
+      {"blanks", std::string(86 * 3, ' '), "Data Base empty, use ", "MAINTENANCE", " to create ... "},
+      {"empty", "", "Data Base empty, use ", "MAINTENANCE", " to create ... "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    charts::reset_person_table();
+    write_file("KINROL.DB1", c.file);
+    EXPECT_TRUE(load()) << "nobody loaded: the load itself says nothing";
+    EXPECT_EQ(charts::person_count, 0);
+    EXPECT_EQ(screen_row(25), kBlankRow);
+    EXPECT_FALSE(report_empty());
+    expect_message_row(c.first, c.highlighted, c.last);
+    keys(Esc);
+    EXPECT_TRUE(report_empty());
+    EXPECT_EQ(read_file("KINROL.DB1"), c.file) << "the person file is only read";
+  }
+}
+
 TEST_F(PersonTableTest, NamesLoseTheirTrailingPadding) {
   struct Case {
     const char* what;
