@@ -30,6 +30,7 @@ enum class FindingKind {
   note_chain_loop,    // a note pad chain that comes back to one of its own records
   date_form,          // a date that is neither blank nor DDMMMYYYY
   control_character,  // a name, date, code, place or note text holding a control character
+  sex_code,           // a sex code other than "1", "2" or blank (not recorded)
 };
 
 struct Finding {

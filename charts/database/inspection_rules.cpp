@@ -240,7 +240,14 @@ class Checker {
 
   void check_person(int n) {
     const std::string stored = persons_.stored(n);
-    for (Field f : {person_field::sex, person_field::marriage_sequence, person_field::name}) check_text(kPersonFile, n, f, stored);
+    for (Field f : {person_field::marriage_sequence, person_field::name}) check_text(kPersonFile, n, f, stored);
+    if (!check_text(kPersonFile, n, person_field::sex, stored)) {
+      // Blank is a sex not recorded; the family group sheet shows any other code as "M".
+      const std::string sex = field_text(person_record(n), person_field::sex);
+      if (sex != "1" && sex != "2" && sex != " ")
+        add(FindingKind::sex_code, kPersonFile, n, person_field::sex,
+            quoted(sex) + " is not a sex code (\"1\" male, \"2\" female): the family group sheet shows \"M\"");
+    }
     for (Field f : {person_field::marriage_date, person_field::birth_date, person_field::death_date}) {
       if (check_text(kPersonFile, n, f, stored)) continue;
       const std::string date = field_text(person_record(n), f);

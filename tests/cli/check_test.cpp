@@ -164,17 +164,19 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
         "those after it are not shown",
         "KINROL.DB1 record 2, note pad start: the note pad chain from note 12 loops: note 13 leads back to note 12"},
        "3 persons, 0 places, 23 note records: 2 problems found"},
-      {"dates not DDMMMYYYY",
+      {"dates not DDMMMYYYY, a sex code not 1 or 2",
        [](Database& db) {
          PersonRef(&db, 1).born("4 JUL1776").died("29FEB1900");
          PersonRef(&db, 2).married("12May1800");
-         PersonRef(&db, 3).born("31APR1802");
+         PersonRef(&db, 3).born("31APR1802").raw(4, "M");
        },
        {"KINROL.DB1 record 1, birth date: \"4 JUL1776\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 1, death date: \"29FEB1900\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 2, marriage date: \"12May1800\" is not a date DDMMMYYYY such as 04JUL1776",
+        "KINROL.DB1 record 3, sex code: \"M\" is not a sex code (\"1\" male, \"2\" female): the family group sheet "
+        "shows \"M\"",
         "KINROL.DB1 record 3, birth date: \"31APR1802\" is not a date DDMMMYYYY such as 04JUL1776"},
-       "3 persons, 0 places, 0 note records: 4 problems found"},
+       "3 persons, 0 places, 0 note records: 5 problems found"},
       {"control characters in a name, a date, a place and a note",
        [](Database& db) {
          PersonRef(&db, 1).raw(57, "Adam\x07Sj" + cp("ö") + "berg").born("04JUL1776", db.place("Upp\x01sala"));
