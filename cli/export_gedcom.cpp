@@ -48,7 +48,7 @@ int run_export(const ExportOptions& options) {
   if (const std::string error = exchange::write_files(folder, {{out.filename().string(), exported.text}}); !error.empty())
     throw Failure{1, error};
   std::cerr << "kinroll: wrote " << options.output << ": " << exported.individuals << " persons, "
-            << exported.families << " families\n";
+            << exported.families << (exported.families == 1 ? " family\n" : " families\n");
   return 0;
 }
 

@@ -68,7 +68,7 @@ int run_import(const ImportOptions& options) {
   if (!std::filesystem::is_directory(dir, ignored) || !exchange::find_file(dir, "KINROL.OPT"))
     written.emplace_back("KINROL.OPT", exchange::options_file());
   if (const std::string error = exchange::write_files(dir, written); !error.empty()) throw Failure{1, error + "; nothing was replaced"};
-  std::cout << "wrote " << (dir / written[0].first).string() << ": " << imported.persons << " persons, "
+  std::cout << "wrote " << (dir / written[0].first).string() << ": " << imported.persons << (imported.persons == 1 ? " person, " : " persons, ")
             << imported.marriages << (imported.marriages == 1 ? " marriage, " : " marriages, ") << imported.contents.places.size() << " places, "
             << imported.note_lines << " note lines";
   if (imported.left_out > 0)

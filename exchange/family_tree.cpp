@@ -28,15 +28,15 @@ class TreeReader {
       if (record.tag == "FAM") read_family(record);
     }
     link_children();
-    if (parsed_.records.empty() || parsed_.records.back().tag != "TRLR")
-      tree_.warnings.push_back({last_line, "the file has no TRLR line at its end; read to the end"});
-    if (parsed_.records.empty() || parsed_.records.front().tag != "HEAD")
-      tree_.warnings.push_back({1, "the file does not begin with a HEAD record"});
     for (const auto& [what, kept] : not_kept_) {
       std::string text = what + " not kept";
       if (kept.count > 1) text += " (" + std::to_string(kept.count) + " times, the first here)";
       tree_.warnings.push_back({kept.first_line, text});
     }
+    if (parsed_.records.empty() || parsed_.records.back().tag != "TRLR")
+      tree_.warnings.push_back({last_line, "the file has no TRLR line at its end; read to the end"});
+    if (parsed_.records.empty() || parsed_.records.front().tag != "HEAD")
+      tree_.warnings.push_back({1, "the file does not begin with a HEAD record"});
     return std::move(tree_);
   }
 

@@ -1,0 +1,121 @@
+// kinroll export-gedcom and import-gedcom as a script meets them: the data folder of an export
+// left untouched, an existing data base replaced only with --force, a failed import leaving
+// the folder as it was, and the options file written only where there is none.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace kinroll_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real kinroll with `args` (shell words), standard output and error to files
+// outside the test's folder.
+Ran kinroll(const fs::path& dir, const std::string& args) {
+  const std::string out = dir.string() + ".out";
+  const std::string err = dir.string() + ".err";
+  const std::string command = std::string(KINROLL_BIN_DIR) + "/kinroll " + args + " >" + out + " 2>" + err;
+  const int status = std::system(command.c_str());
+  Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return ran;
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  return files;
+}
+
+const std::string kTwoPersons =
+    "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Lind/\n1 SEX F\n0 @I2@ INDI\n1 NAME Olof /Lind/\n0 TRLR\n";
+
+class GedcomCommandsTest : public KinrollTest {};
+
+TEST_F(GedcomCommandsTest, ExportLeavesTheDataFolderAsItWasAndSaysWhatItLeftOut) {
+  fs::create_directory("data");
+  Database db;
+  db.person("Adam Lind").spouse(2);
+  db.person("Eva Lind", Sex::female).spouse(1).raw(5, "x01");
+  db.write("data");
+  write_file("data/KINROL.OPT", read_file(std::string(KINROLL_SAMPLE_DIR) + "/KINROL.OPT"));
+  fs::remove("data/KINROL.DB4");  // a missing note pad file is not created by the export
+  const auto before = snapshot("data");
+  const Ran ran = kinroll(dir, "export-gedcom --data data");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kinroll: KINROL.DB4 (data/KINROL.DB4): No such file or directory\n");
+  EXPECT_EQ(snapshot("data"), before);
+
+  write_file("data/KINROL.DB4", "");
+  const auto complete = snapshot("data");
+  const Ran exported = kinroll(dir, "export-gedcom --data data -o family.ged");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err,
+            "kinroll: warning: data/KINROL.DB1 record 2, father number: \"x01\" is not a person number and reads as none; "
+            "left out of the export\nkinroll: wrote family.ged: 2 persons, 1 family\n");
+  EXPECT_EQ(snapshot("data"), complete);
+  EXPECT_TRUE(read_file("family.ged").starts_with("0 HEAD\n1 SOUR KINROLL\n"));
+
+  const Ran refused = kinroll(dir, "export-gedcom --data data -o data/kinrol.db1");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "kinroll: data/kinrol.db1: refusing to write GEDCOM over a data base file\n");
+  EXPECT_EQ(snapshot("data"), complete);
+}
+
+TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOptions) {
+  write_file("tree.ged", kTwoPersons);
+  const Ran first = kinroll(dir, "import-gedcom tree.ged --into family");
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "wrote family/KINROL.DB1: 2 persons, 0 marriages, 0 places, 0 note lines; 0 warnings\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(read_file("family/KINROL.OPT"), read_file(std::string(KINROLL_SAMPLE_DIR) + "/KINROL.OPT"));
+
+  write_file("family/KINROL.OPT", read_file("family/KINROL.OPT").replace(200, 2, "02"));
+  const auto before = snapshot("family");
+  const Ran refused = kinroll(dir, "import-gedcom tree.ged --into family");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "kinroll: family/KINROL.DB1: a data base is already there; --force replaces it\n");
+  EXPECT_EQ(snapshot("family"), before);
+
+  write_file("bad.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna\n2 SURN\n4 GIVN Anna\n0 TRLR\n");
+  const Ran failed = kinroll(dir, "import-gedcom bad.ged --into family --force");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err,
+            "kinroll: bad.ged:5: the level 4 jumps by more than one (the line before is level 2); nothing was written\n");
+  EXPECT_EQ(snapshot("family"), before);
+
+  write_file("tree.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Karl /Lind/\n1 _UID 77\n");
+  const Ran forced = kinroll(dir, "import-gedcom tree.ged --into family --force");
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, "wrote family/KINROL.DB1: 1 person, 0 marriages, 0 places, 0 note lines; 2 warnings\n");
+  EXPECT_EQ(forced.err,
+            "kinroll: tree.ged:4: warning: custom tag INDI _UID not kept\n"
+            "kinroll: tree.ged:4: warning: the file has no TRLR line at its end; read to the end\n");
+  const auto after = snapshot("family");
+  EXPECT_EQ(after.at("KINROL.OPT"), before.at("KINROL.OPT"));
+  EXPECT_EQ(after.at("KINROL.DB1").substr(56, 9), "Karl Lind");
+  EXPECT_EQ(after.at("KINROL.DB1").size(), 86u);
+  EXPECT_EQ(after.size(), 4u);
+
+  const Ran missing = kinroll(dir, "import-gedcom nothing.ged --into elsewhere");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "kinroll: nothing.ged: cannot be opened\n");
+  EXPECT_FALSE(fs::exists("elsewhere"));
+}
+
+}  // namespace
+}  // namespace kinroll_test
