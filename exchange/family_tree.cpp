@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "exchange/person_names.h"
 
@@ -49,6 +50,7 @@ class TreeReader {
   std::map<std::string, NotKept> not_kept_;
   // (individual, family) links a FAMC line makes, with its line, to join with CHIL.
   std::vector<std::tuple<int, int, int>> famc_;
+  std::vector<std::tuple<int, int, int>> chil_;  // and those a CHIL line makes
 
   static bool custom(const std::string& tag) { return !tag.empty() && tag[0] == '_'; }
 
@@ -189,7 +191,7 @@ class TreeReader {
         tree_.individuals[static_cast<std::size_t>(person)].spouse_in.push_back(index);
       } else if (node.tag == "CHIL") {
         const int person = find(individual_index_, node, "INDI");
-        if (person >= 0) add_child(person, index, node.line);
+        if (person >= 0) chil_.emplace_back(person, index, node.line);
       } else if (node.tag == "MARR") {
         read_event(node, family.marriage, "FAM ");
       } else {
@@ -211,8 +213,10 @@ class TreeReader {
     tree_.families[static_cast<std::size_t>(family)].children.push_back(person);
   }
 
+  // The person's own FAMC lines first: their order says which family a child of two belongs to.
   void link_children() {
     for (const auto& [person, family, line] : famc_) add_child(person, family, line);
+    for (const auto& [person, family, line] : chil_) add_child(person, family, line);
   }
 };
 

@@ -143,7 +143,7 @@ TEST(GedcomImport, ACycleOfParentLinksIsBrokenAtTheLinkThatClosesIt) {
   const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom);
   ASSERT_EQ(imported.error, "");
   EXPECT_EQ(warning_lines(imported),
-            (std::vector<std::string>{"14: the parents of @B@ (Bo B) are among @B@ (Bo B)'s own descendants (a cycle of "
+            (std::vector<std::string>{"11: the parents of @B@ (Bo B) are among @B@ (Bo B)'s own descendants (a cycle of "
                                       "parent links); this link is left out"}));
   ASSERT_EQ(imported.contents.persons.size(), 2u);
   // Bo, no longer a child, comes first; Anna is his daughter.
