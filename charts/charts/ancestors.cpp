@@ -14,7 +14,7 @@ namespace charts {
 namespace {
 
 // 11 generations fill the 2047 slots the ancestor table prints.
-constexpr int kMaxGenerations = 11;
+constexpr int kMaxGenerations = kAncestorsGenerations;
 
 void write_ancestor_line(int slot) {
   const int p = ancestor_table[static_cast<std::size_t>(slot)];

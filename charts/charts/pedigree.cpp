@@ -17,7 +17,7 @@ namespace charts {
 namespace {
 
 // 8 generations make lines of 225 characters, the widest a report line gets.
-constexpr int kMaxGenerations = 8;
+constexpr int kMaxGenerations = kPedigreeGenerations;
 constexpr int kNameWidth = 27;
 
 // The generation of a slot: 2^g <= slot < 2^(g+1).

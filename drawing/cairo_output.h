@@ -1,0 +1,23 @@
+// Cairo surfaces that write into a string, one for each format, and the checks after drawing.
+#pragma once
+#include <cairo.h>
+
+#include <string>
+
+#include "drawing/drawing.h"
+
+namespace drawing {
+
+// Appends what a surface writes to `out`.
+cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned int length);
+
+// A vector surface (SVG or PDF) of the given size in points writing into `out`.
+cairo_surface_t* vector_surface(Format format, double width, double height, std::string& out);
+
+// Ends with console::ProgramEnd{1, ...} naming what failed when cairo reports an error.
+void check_cairo(cairo_status_t status, const char* what);
+
+// Finishes and frees the surface, with the check.
+void finish_surface(cairo_surface_t* surface, const char* what);
+
+}  // namespace drawing

@@ -1,0 +1,84 @@
+#include "drawing/drawing.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "charts/charts/ancestors.h"
+#include "charts/charts/pedigree.h"
+#include "charts/database/person_table.h"
+#include "console/console.h"
+#include "drawing/failure.h"
+#include "drawing/ancestor_layout.h"
+#include "drawing/descendants_layout.h"
+#include "drawing/render.h"
+#include "drawing/text_pages.h"
+#include "drawing/tree_picture.h"
+
+namespace drawing {
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool drawn_as_tree(charts::ChartKind kind) {
+  return kind == charts::ChartKind::pedigree || kind == charts::ChartKind::ancestors ||
+         kind == charts::ChartKind::descendants;
+}
+
+std::string upper_name(charts::ChartKind kind) {
+  std::string name = charts::chart_kind_name(kind);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
+
+}  // namespace
+
+Picture chart_picture(const charts::ChartRequest& request) {
+  if (request.person < 1 || request.person > charts::person_count)
+    fail("no person " + std::to_string(request.person) + " in the data base (it has " +
+                                     std::to_string(charts::person_count) + ")");
+  const PersonText text{request.dates, request.ids};
+  const Typesetter type;
+  if (request.kind == charts::ChartKind::descendants)
+    return descendants_picture(request.person, request.generations, text, type);
+  const bool pedigree = request.kind == charts::ChartKind::pedigree;
+  int generations = console::whole(console::number_of(request.generations));
+  generations = std::min(generations, pedigree ? charts::kPedigreeGenerations : charts::kAncestorsGenerations);
+  return ancestor_picture(pedigree ? AncestorChart::pedigree : AncestorChart::ancestors, request.person, generations, text, type);
+}
+
+std::string draw_chart(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages) {
+  if (drawn_as_tree(request.kind) && !output.text) return render_picture(chart_picture(request), output.format, output.paper);
+  const charts::ChartLines chart = charts::chart_lines(request);
+  if (messages != nullptr) messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
+  return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output.format, output.paper);
+}
+
+std::string pedigree_svg(int person, int generations, bool dates, bool ids) {
+  charts::ChartRequest request;
+  request.kind = charts::ChartKind::pedigree;
+  request.person = person;
+  request.generations = std::to_string(generations);
+  request.dates = dates;
+  request.ids = ids;
+  return render_picture(chart_picture(request), Format::svg, Paper::a4);
+}
+
+std::optional<Format> format_named(const std::string& name) {
+  const std::string n = lower(name);
+  if (n == "svg") return Format::svg;
+  if (n == "pdf") return Format::pdf;
+  if (n == "png") return Format::png;
+  return std::nullopt;
+}
+
+std::optional<Paper> paper_named(const std::string& name) {
+  const std::string n = lower(name);
+  if (n == "a4") return Paper::a4;
+  if (n == "letter") return Paper::letter;
+  return std::nullopt;
+}
+
+}  // namespace drawing

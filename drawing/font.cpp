@@ -1,0 +1,61 @@
+// Fontconfig is asked for each preferred family by name; its nearest match is taken only
+// when it is that family and covers every code page 437 glyph, since fontconfig otherwise
+// answers with whatever font is installed.
+#include "drawing/font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <optional>
+
+#include "console/console.h"
+#include "drawing/failure.h"
+#include "console/cp437.h"
+
+namespace drawing {
+namespace {
+
+bool covers_code_page(FcPattern* font) {
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
+  for (int c = 1; c < 256; ++c) {
+    if (!FcCharSetHasChar(charset, static_cast<FcChar32>(console::cp437::to_unicode(static_cast<unsigned char>(c)))))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> installed_family(const char* wanted) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
+  if (pattern == nullptr) return std::nullopt;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (font == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
+      std::string(reinterpret_cast<const char*>(family)) == wanted && covers_code_page(font))
+    found = wanted;
+  FcPatternDestroy(font);
+  return found;
+}
+
+std::string find_family(FontStyle style) {
+  const std::array<const char*, 2> proportional = {"DejaVu Sans", "DejaVu Serif"};
+  const std::array<const char*, 2> monospace = {"DejaVu Sans Mono", "Noto Sans Mono"};
+  for (const char* wanted : style == FontStyle::monospace ? monospace : proportional) {
+    if (auto found = installed_family(wanted)) return *found;
+  }
+  const char* names = style == FontStyle::monospace ? "DejaVu Sans Mono" : "DejaVu Sans";
+  fail(std::string("no font for the pictures: ") + names +
+                                   " (with every code page 437 letter) is not installed; install fonts-dejavu-core");
+}
+
+}  // namespace
+
+std::string font_family(FontStyle style) { return find_family(style); }
+
+}  // namespace drawing

@@ -1,0 +1,25 @@
+// A chart's text lines, as the Diskette-File has them, set on pages to print: a monospace
+// font, the line and block characters drawn, one page per printer page of the text, the
+// chart's title and the page numbers on every page, landscape where the chart is wider than
+// 80 columns.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "drawing/drawing.h"
+
+namespace drawing {
+
+// Lines on a printer page: 11 inches at 6 lines an inch.
+inline constexpr int kPrinterPageLines = 66;
+
+// The column count the pages are set for: 80, 132 or 225, the narrowest the lines fit.
+int text_columns(const std::vector<std::string>& lines);
+
+// The chart's title: the title line of its title block, or `fallback` when it has none.
+std::string text_title(const std::vector<std::string>& lines, const std::string& fallback);
+
+// PDF pages of `paper`; SVG and PNG give all the lines on one picture.
+std::string render_text(const std::vector<std::string>& lines, const std::string& title, Format format, Paper paper);
+
+}  // namespace drawing

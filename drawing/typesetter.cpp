@@ -1,0 +1,43 @@
+#include "drawing/typesetter.h"
+
+#include <cairo.h>
+
+#include "console/console.h"
+#include "drawing/failure.h"
+#include "console/cp437.h"
+#include "drawing/picture.h"
+
+namespace drawing {
+
+struct Typesetter::Cairo {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+Typesetter::Typesetter(FontStyle style) : family_(font_family(style)), cairo_(std::make_unique<Cairo>()) {
+  cairo_->surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_->cr = cairo_create(cairo_->surface);
+  if (cairo_status(cairo_->cr) != CAIRO_STATUS_SUCCESS)
+    fail(std::string("cannot measure text: ") + cairo_status_to_string(cairo_status(cairo_->cr)));
+  cairo_select_font_face(cairo_->cr, family_.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+Typesetter::~Typesetter() {
+  cairo_destroy(cairo_->cr);
+  cairo_surface_destroy(cairo_->surface);
+}
+
+double Typesetter::width(const std::string& cp437, double size) const {
+  cairo_set_font_size(cairo_->cr, size);
+  cairo_text_extents_t extents;
+  const std::string utf8 = console::cp437::to_utf8(cp437);
+  cairo_text_extents(cairo_->cr, utf8.c_str(), &extents);
+  return extents.x_advance;
+}
+
+double box_height(std::size_t lines) {
+  const double extra = lines > 1 ? static_cast<double>(lines - 1) * layout::kDetailLine : 0;
+  return 2 * layout::kPadding + layout::kNameLine + extra;
+}
+
+}  // namespace drawing

@@ -1,0 +1,27 @@
+// Widths of text as cairo sets it in the pictures' font, for laying boxes out to their text.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "drawing/font.h"
+
+namespace drawing {
+
+class Typesetter {
+ public:
+  explicit Typesetter(FontStyle style = FontStyle::proportional);
+  ~Typesetter();
+  Typesetter(const Typesetter&) = delete;
+  Typesetter& operator=(const Typesetter&) = delete;
+
+  // The advance width of code page 437 text at `size` points.
+  double width(const std::string& cp437, double size) const;
+  const std::string& family() const { return family_; }
+
+ private:
+  struct Cairo;
+  std::string family_;
+  std::unique_ptr<Cairo> cairo_;
+};
+
+}  // namespace drawing

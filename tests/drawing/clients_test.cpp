@@ -1,0 +1,178 @@
+// The files proven with real programs: every SVG parses (xmllint) and renders (rsvg-convert)
+// to a picture that is not blank, every PDF passes qpdf --check and pdftotext finds every
+// person name of the chart in it, every PNG decodes (pngtopnm from netpbm) to a picture that
+// is not blank.
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "charts/charts/chart_run.h"
+#include "charts/database/person_table.h"
+#include "console/cp437.h"
+#include "drawing/drawing.h"
+#include "drawing/tree_picture.h"
+#include "tests/drawing/drawing_support.h"
+
+namespace kinroll_test {
+namespace {
+
+using charts::ChartKind;
+using drawing::Format;
+
+class ClientsTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    for (const char* program : {"xmllint", "rsvg-convert", "qpdf", "pdftotext", "pdfinfo", "pngtopnm"})
+      if (!installed(program)) GTEST_SKIP() << program << " is not installed";
+    charts::open_data_base_folder(KINROLL_SAMPLE_DIR);
+  }
+
+  // The PNG decoded by netpbm: not blank when its pixels are not all alike.
+  void expect_decodes_not_blank(const std::string& png) {
+    std::string ppm;
+    ASSERT_EQ(run_command("pngtopnm '" + png + "'", &ppm), 0) << png << " does not decode";
+    // P6, width, height, the largest value, one blank, then the pixels.
+    std::size_t at = 0;
+    for (int field = 0; field < 4; ++field) at = ppm.find_first_of(" \n", ppm.find_first_not_of(" \n", at));
+    ASSERT_NE(at, std::string::npos) << png << " decodes to no picture";
+    const std::string pixels = ppm.substr(at + 1);
+    const std::set<char> values(pixels.begin(), pixels.end());
+    EXPECT_GT(values.size(), 1u) << png << " is blank";
+  }
+
+  void expect_sound_svg(const std::string& svg) {
+    write_file("chart.svg", svg);
+    EXPECT_EQ(run_command("xmllint --noout chart.svg"), 0) << "xmllint rejects the SVG";
+    ASSERT_EQ(run_command("rsvg-convert -o rendered.png chart.svg"), 0) << "rsvg-convert cannot render the SVG";
+    expect_decodes_not_blank("rendered.png");
+  }
+
+  // Returns what pdftotext read.
+  std::string expect_sound_pdf(const std::string& pdf, const std::vector<std::string>& names) {
+    write_file("chart.pdf", pdf);
+    std::string check;
+    EXPECT_EQ(run_command("qpdf --check chart.pdf", &check), 0) << check;
+    std::string text;
+    EXPECT_EQ(run_command("pdftotext chart.pdf -", &text), 0);
+    for (const std::string& name : names) EXPECT_NE(text.find(name), std::string::npos) << name << " is not in the PDF";
+    return text;
+  }
+
+  std::string pdf_info(const std::string& field) {
+    std::string info;
+    run_command("pdfinfo chart.pdf", &info);
+    const std::size_t at = info.find(field + ":");
+    if (at == std::string::npos) return {};
+    const std::size_t start = info.find_first_not_of(' ', at + field.size() + 1);
+    return info.substr(start, info.find('\n', start) - start);
+  }
+};
+
+// The UTF-8 names of the persons drawn in full.
+std::vector<std::string> drawn_names(const charts::ChartRequest& request) {
+  std::vector<std::string> names;
+  for (const drawing::Box& box : drawing::chart_picture(request).boxes)
+    if (box.kind == drawing::BoxKind::person) names.push_back(console::cp437::to_utf8(charts::person(box.person).name));
+  return names;
+}
+
+// The UTF-8 names of every person whose name stands in the chart's lines.
+std::vector<std::string> names_in_text(const charts::ChartRequest& request) {
+  const charts::ChartLines chart = charts::chart_lines(request);
+  std::vector<std::string> names;
+  for (int p = 1; p <= charts::person_count; ++p) {
+    const std::string& name = charts::person(p).name;
+    const bool named = std::any_of(chart.lines.begin(), chart.lines.end(),
+                                   [&](const std::string& line) { return line.find(name) != std::string::npos; });
+    if (named) names.push_back(console::cp437::to_utf8(name));
+  }
+  return names;
+}
+
+drawing::Output output(Format format, bool text = false, drawing::Paper paper = drawing::Paper::a4) {
+  drawing::Output out;
+  out.format = format;
+  out.text = text;
+  out.paper = paper;
+  return out;
+}
+
+TEST_F(ClientsTest, TreesInEveryFormat) {
+  const std::vector<charts::ChartRequest> requests = {
+      tree_request(ChartKind::pedigree, 68, "4", true),
+      tree_request(ChartKind::ancestors, 52, "7", false, true),
+      tree_request(ChartKind::descendants, 11, "9", true, true),
+  };
+  for (const charts::ChartRequest& request : requests) {
+    SCOPED_TRACE(charts::chart_kind_name(request.kind));
+    expect_sound_svg(drawing::draw_chart(request, output(Format::svg)));
+    const std::vector<std::string> names = drawn_names(request);
+    ASSERT_FALSE(names.empty());
+    expect_sound_pdf(drawing::draw_chart(request, output(Format::pdf)), names);
+    write_file("chart.png", drawing::draw_chart(request, output(Format::png)));
+    expect_decodes_not_blank("chart.png");
+  }
+  // The page's call draws the same picture (cairo numbers its surfaces as it goes).
+  const std::regex surface("surface[0-9]+");
+  EXPECT_EQ(std::regex_replace(drawing::pedigree_svg(68), surface, ""),
+            std::regex_replace(drawing::draw_chart(tree_request(ChartKind::pedigree, 68, "4"), output(Format::svg)), surface, ""));
+}
+
+// A tree too large for a page at a readable size is split, each cut saying where it goes on.
+TEST_F(ClientsTest, LargeTreeSplitOverPages) {
+  const auto request = tree_request(ChartKind::pedigree, 52, "8", true, true);
+  const std::string text = expect_sound_pdf(drawing::draw_chart(request, output(Format::pdf, false, drawing::Paper::letter)), {});
+  const int pages = std::stoi(pdf_info("Pages"));
+  EXPECT_GT(pages, 1);
+  EXPECT_NE(text.find("cut: continues on page 2"), std::string::npos);
+  EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
+  EXPECT_EQ(pdf_info("Page size").substr(0, 14), "612 x 792 pts ");
+}
+
+TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
+  struct Case {
+    charts::ChartRequest request;
+    std::string title;
+    std::string page_size;  // pdfinfo's words for the first page
+  };
+  charts::ChartRequest family = tree_request(ChartKind::family, 40, "4");
+  charts::ChartRequest relations = tree_request(ChartKind::relations, 68, "4");
+  relations.second_person = 40;
+  charts::ChartRequest scan = tree_request(ChartKind::scan, 0, "4");
+  scan.scan_text = "Sj";
+  const std::vector<Case> cases = {
+      {family, "", "595.28 x 841.89 pts (A4)"},
+      {relations, "", "595.28 x 841.89 pts (A4)"},
+      {scan, "", "595.28 x 841.89 pts (A4)"},
+      {tree_request(ChartKind::pedigree, 52, "5"), "PEDIGREE of", "841.89 x 595.28 pts (A4)"},
+      {tree_request(ChartKind::pedigree, 52, "8", true, true), "PEDIGREE of", "841.89 x 595.28 pts (A4)"},
+      // Deep lines with their life years run past 80 columns.
+      {tree_request(ChartKind::descendants, 1, "99", true), "DESCENDANTS of", "841.89 x 595.28 pts (A4)"},
+      {tree_request(ChartKind::descendants, 11, "9"), "DESCENDANTS of", "595.28 x 841.89 pts (A4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(charts::chart_kind_name(c.request.kind));
+    const charts::ChartLines chart = charts::chart_lines(c.request);
+    const std::vector<std::string> names = names_in_text(c.request);
+    ASSERT_FALSE(names.empty());
+    const std::string text = expect_sound_pdf(drawing::draw_chart(c.request, output(Format::pdf, true)), names);
+    const std::size_t pages = (chart.lines.size() + 65) / 66;
+    EXPECT_EQ(pdf_info("Pages"), std::to_string(pages));
+    EXPECT_EQ(pdf_info("Page size"), c.page_size);
+    EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
+    EXPECT_NE(text.find(c.title), std::string::npos);
+  }
+}
+
+TEST_F(ClientsTest, TextChartAsOnePicture) {
+  charts::ChartRequest family = tree_request(ChartKind::family, 63, "4");
+  expect_sound_svg(drawing::draw_chart(family, output(Format::svg, true)));
+  write_file("chart.png", drawing::draw_chart(family, output(Format::png, true)));
+  expect_decodes_not_blank("chart.png");
+}
+
+}  // namespace
+}  // namespace kinroll_test

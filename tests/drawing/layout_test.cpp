@@ -1,0 +1,137 @@
+// The drawn trees' geometry: no two boxes overlap, every line ends on a box edge, and the
+// persons drawn are exactly those of the text chart, for the sample family's demonstration
+// persons, the 999-person data base and a tree whose lines of descent join in every generation.
+#include <string>
+#include <vector>
+
+#include "charts/charts/chart_run.h"
+#include "charts/database/person_table.h"
+#include "drawing/tree_picture.h"
+#include "tests/drawing/drawing_support.h"
+#include "tests/drawing/layout_check.h"
+#include "tests/support/joined_descent.h"
+
+namespace kinroll_test {
+namespace {
+
+using charts::ChartKind;
+using drawing::BoxKind;
+using Persons = std::map<int, int>;
+
+void expect_sound_layout(const drawing::Picture& picture) {
+  EXPECT_EQ(overlapping_boxes(picture), std::vector<std::string>{});
+  EXPECT_EQ(loose_connector_ends(picture), std::vector<std::string>{});
+  EXPECT_EQ(boxes_outside(picture), std::vector<std::string>{});
+}
+
+// Pedigree: a box for every slot the text shows, the unrecorded ones dashed. Ancestors: a box
+// for every line of the text, and dashed ones only beside them. Descendants: each person of
+// the text once in full, and only those named again in reference boxes.
+void expect_persons_of_text_chart(const charts::ChartRequest& request, const drawing::Picture& picture) {
+  const Persons text = text_chart_persons(request);
+  ASSERT_FALSE(text.empty());
+  Persons full = drawn_persons(picture, BoxKind::person);
+  switch (request.kind) {
+    case ChartKind::pedigree: {
+      const Persons unrecorded = drawn_persons(picture, BoxKind::unrecorded);
+      if (!unrecorded.empty()) full[0] = unrecorded.at(0);
+      EXPECT_EQ(full, text);
+      break;
+    }
+    case ChartKind::ancestors:
+      EXPECT_EQ(full, text);
+      break;
+    default: {
+      Persons once;
+      for (const auto& [person, times] : text) once[person] = 1;
+      EXPECT_EQ(full, once);
+      for (const auto& [person, times] : drawn_persons(picture, BoxKind::reference))
+        EXPECT_TRUE(text.count(person)) << "a reference to " << person << ", who is not in the chart";
+    }
+  }
+}
+
+struct Case {
+  charts::ChartRequest request;
+  std::string what;
+};
+
+TEST_F(DrawingTest, SampleFamilyTreesMatchTheirTextCharts) {
+  charts::open_data_base_folder(KINROLL_SAMPLE_DIR);
+  const std::vector<Case> cases = {
+      {tree_request(ChartKind::ancestors, 52, "7"), "ancestors of Axel, 7 generations"},
+      {tree_request(ChartKind::ancestors, 52, "11", true, true), "ancestors of Axel, 11 generations, dates and IDs"},
+      {tree_request(ChartKind::pedigree, 68, "4"), "pedigree of Ingrid, 4 generations"},
+      {tree_request(ChartKind::pedigree, 52, "8", true, true), "pedigree of Axel, 8 generations, dates and IDs"},
+      {tree_request(ChartKind::pedigree, 46, "3"), "pedigree of Jöns, who has no recorded father"},
+      {tree_request(ChartKind::descendants, 11, "9"), "descendants of Erik, a second marriage among them"},
+      {tree_request(ChartKind::descendants, 1, "99", true, true), "descendants of the first person, every generation"},
+      {tree_request(ChartKind::descendants, 16, "9"), "descendants from Jonas' second marriage record"},
+      {tree_request(ChartKind::descendants, 15, "2.6"), "descendants of Jonas, a generations value of 2.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const drawing::Picture picture = drawing::chart_picture(c.request);
+    expect_sound_layout(picture);
+    expect_persons_of_text_chart(c.request, picture);
+  }
+}
+
+TEST_F(DrawingTest, PedigreeBoxesStandFatherAboveMotherRightOfTheirChild) {
+  charts::open_data_base_folder(KINROLL_SAMPLE_DIR);
+  const drawing::Picture picture = drawing::chart_picture(tree_request(ChartKind::pedigree, 68, "4"));
+  ASSERT_EQ(picture.boxes.size(), 15u);
+  // Each slot is drawn after its parents; find a box by its person's father and mother.
+  for (const drawing::Box& child : picture.boxes) {
+    if (child.person == 0) continue;
+    const charts::PersonEntry& entry = charts::person(child.person);
+    const drawing::Box* father = nullptr;
+    const drawing::Box* mother = nullptr;
+    for (const drawing::Box& b : picture.boxes) {
+      if (b.x <= child.x) continue;
+      if (b.person == entry.father && b.person != 0) father = &b;
+      if (b.person == entry.mother && b.person != 0) mother = &b;
+    }
+    if (father == nullptr || mother == nullptr) continue;
+    EXPECT_LT(father->y, mother->y) << charts::person(child.person).name;
+    EXPECT_LT(father->y, child.y);
+    EXPECT_GT(mother->y, child.y);
+  }
+  EXPECT_EQ(picture.title, "PEDIGREE of " + charts::person(68).name);
+  EXPECT_EQ(drawn_persons(picture, BoxKind::unrecorded), Persons{});
+}
+
+TEST_F(DrawingTest, WholeTreeOfTheLargestDataBase) {
+  write_database_999("db");
+  const charts::DataBaseLoad load = charts::open_data_base_folder("db");
+  ASSERT_EQ(load.persons, 999);
+  for (const Case& c : {Case{tree_request(ChartKind::descendants, 1, "99"), "descendants of person 1"},
+                        Case{tree_request(ChartKind::descendants, 1, "9", true, true), "9 generations, dates and IDs"},
+                        Case{tree_request(ChartKind::pedigree, 999, "8"), "pedigree of person 999"},
+                        Case{tree_request(ChartKind::ancestors, 999, "11"), "ancestors of person 999"}}) {
+    SCOPED_TRACE(c.what);
+    const drawing::Picture picture = drawing::chart_picture(c.request);
+    expect_sound_layout(picture);
+    expect_persons_of_text_chart(c.request, picture);
+  }
+}
+
+// Every person is drawn once however often the text lists them, and the text's cut is said.
+TEST_F(DrawingTest, JoinedLinesOfDescentAreDrawnOnceEach) {
+  write_joined_descent();
+  write_options_file();
+  charts::open_data_base_folder(".");
+  const auto request = tree_request(ChartKind::descendants, 1, "12");
+  const drawing::Picture picture = drawing::chart_picture(request);
+  expect_sound_layout(picture);
+  expect_persons_of_text_chart(request, picture);
+  EXPECT_EQ(drawn_persons(picture, BoxKind::person).size(), 3u + 4u * 10u);  // depths 1-2, then 3-12
+  EXPECT_EQ(picture.footnote, "");
+
+  const drawing::Picture cut = drawing::chart_picture(tree_request(ChartKind::descendants, 1, "99"));
+  expect_sound_layout(cut);
+  EXPECT_EQ(cut.footnote, "Chart cut: lines of descent join too often");
+}
+
+}  // namespace
+}  // namespace kinroll_test
