@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "cli/chart_drawing.h"
 #include "cli/command.h"
 #include "charts/shell/settings.h"
 #include "cli/data_base.h"
@@ -40,15 +41,20 @@ CLI::App* add_chart_command(CLI::App& app, const std::shared_ptr<ChartOptions>& 
       "partial name. Examples:\n"
       "  kinroll chart descendants 11 -g 9 --dates\n"
       "  kinroll chart relations Ingrid --second 40\n"
-      "  kinroll chart scan Sj --data ~/family");
+      "  kinroll chart scan Sj --data ~/family\n"
+      "  kinroll chart pedigree 68 --dates --format svg -o ingrid.svg\n"
+      "  kinroll chart family 40 --format pdf --paper Letter -o gustav.pdf");
   add_chart_options(*command, *options);
   return command;
 }
 
 Runner setup_chart_command(CLI::App& app) {
   auto options = std::make_shared<ChartOptions>();
-  add_chart_command(app, options);
-  return [options] { return write_text_chart(*options); };
+  auto drawing = std::make_shared<DrawingOptions>();
+  add_drawing_options(*add_chart_command(app, options), *drawing);
+  return [options, drawing] {
+    return wants_drawing(*drawing) ? write_drawn_chart(*options, *drawing) : write_text_chart(*options);
+  };
 }
 
 const bool registered = register_command(10, setup_chart_command);

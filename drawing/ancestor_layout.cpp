@@ -92,11 +92,14 @@ struct AncestorLayout {
       if (!shown(slot)) continue;
       const auto lines = lines_of(slot);
       most_lines = std::max(most_lines, lines.size());
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        widest = std::max(widest, type.width(lines[i], i == 0 ? layout::kNameSize : layout::kDetailSize));
+      const BoxKind kind = slot_person(slot) == 0 ? BoxKind::unrecorded : BoxKind::person;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineStyle style = line_style(kind, i);
+        widest = std::max(widest, type.width(lines[i], style.size, style.bold));
+      }
     }
     // An empty pedigree still gets boxes a name fits in.
-    widest = std::max(widest, type.width(std::string(20, 'n'), layout::kNameSize));
+    widest = std::max(widest, type.width(std::string(20, 'n'), layout::kNameSize, true));
     box_width = widest + 2 * layout::kPadding;
     // Every box of a pedigree is as tall as the tallest, so the columns line up.
     box_height = drawing::box_height(text.dates ? std::max<std::size_t>(most_lines, 3) : most_lines);

@@ -48,12 +48,16 @@ struct DescendantsLayout {
            (depth - 1) * (person_height + spouse_height + 3 * kBandGap);
   }
 
-  double text_width(const std::vector<std::string>& lines) const {
+  double text_width(const std::vector<std::string>& lines, BoxKind kind) const {
     double widest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      widest = std::max(widest, type.width(lines[i], i == 0 ? layout::kNameSize : layout::kDetailSize));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const LineStyle style = line_style(kind, i);
+      widest = std::max(widest, type.width(lines[i], style.size, style.bold));
+    }
     return widest + 2 * layout::kPadding;
   }
+
+  static BoxKind kind_of(const Node& node) { return node.full ? BoxKind::person : BoxKind::reference; }
 
   std::vector<std::string> box_lines(const Node& node) const {
     if (node.full) return person_lines(node.line.person, text);
@@ -139,18 +143,18 @@ struct DescendantsLayout {
       double children = 0;
       for (std::size_t child : m.children) children += measure(child) + kSiblingGap;
       if (!m.children.empty()) children -= kSiblingGap;
-      m.width = std::max(text_width(spouse_lines(m)), children);
+      m.width = std::max(text_width(spouse_lines(m), BoxKind::spouse), children);
       under += m.width + kMarriageGap;
     }
     if (!node.marriages.empty()) under -= kMarriageGap;
-    node.width = std::max(text_width(box_lines(node)), under);
+    node.width = std::max(text_width(box_lines(node), kind_of(node)), under);
     return node.width;
   }
 
   Box make_box(double left, double band, double y, double height, BoxKind kind, int person,
                std::vector<std::string> lines) const {
     Box box;
-    box.width = text_width(lines);
+    box.width = text_width(lines, kind);
     box.x = left + (band - box.width) / 2;
     box.y = y;
     box.height = height;
@@ -166,7 +170,7 @@ struct DescendantsLayout {
     const auto lines = box_lines(node);
     const double height = node.full ? person_height : box_height(1);
     picture.boxes.push_back(make_box(left, node.width, row_y(depth), height,
-                                     node.full ? BoxKind::person : BoxKind::reference, node.line.person, lines));
+                                     kind_of(node), node.line.person, lines));
     node.box = picture.boxes.size() - 1;
     double under = 0;
     for (const Marriage& m : node.marriages) under += m.width + kMarriageGap;

@@ -59,6 +59,16 @@ inline constexpr double kDetailLine = 9;
 inline constexpr double kFootnoteHeight = 20;
 }  // namespace layout
 
+// How line `index` of a box of `kind` is set: the name line larger, a person's name bold.
+struct LineStyle {
+  double size;
+  bool bold;
+};
+inline LineStyle line_style(BoxKind kind, std::size_t index) {
+  if (index == 0) return {layout::kNameSize, kind == BoxKind::person};
+  return {layout::kDetailSize, false};
+}
+
 // The height of a box holding `lines` text lines (at least the name line).
 double box_height(std::size_t lines);
 

@@ -11,6 +11,7 @@
 #include "console/cp437.h"
 #include "drawing/cairo_output.h"
 #include "drawing/font.h"
+#include "drawing/typesetter.h"
 
 namespace drawing {
 namespace {
@@ -43,7 +44,8 @@ void draw_box(cairo_t* cr, const Box& box, const std::string& family) {
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
   cairo_set_line_width(cr, box.kind == BoxKind::person ? 0.9 : 0.6);
-  if (box.kind == BoxKind::unrecorded) {
+  // A marriage whose spouse the data base does not record is as empty as an unrecorded ancestor.
+  if (box.kind == BoxKind::unrecorded || (box.kind == BoxKind::spouse && box.person == 0)) {
     const double dashes[] = {3, 2};
     cairo_set_dash(cr, dashes, 2, 0);
   }
@@ -52,11 +54,10 @@ void draw_box(cairo_t* cr, const Box& box, const std::string& family) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   double y = box.y + layout::kPadding + layout::kNameSize;
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
-    const bool name = i == 0;
-    const bool small = !name || box.kind == BoxKind::spouse || box.kind == BoxKind::reference;
-    set_text(cr, family, small && !name ? layout::kDetailSize : layout::kNameSize, name && box.kind == BoxKind::person);
+    const LineStyle style = line_style(box.kind, i);
+    set_text(cr, family, style.size, style.bold);
     show(cr, box.x + layout::kPadding, y, box.lines[i]);
-    y += name ? layout::kNameLine : layout::kDetailLine;
+    y += i == 0 ? layout::kNameLine : layout::kDetailLine;
   }
 }
 
@@ -70,6 +71,7 @@ void draw_connector(cairo_t* cr, const Connector& connector) {
 }
 
 void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family) {
+  use_unhinted_metrics(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, picture.width, picture.height);
   cairo_fill(cr);

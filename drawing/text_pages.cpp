@@ -61,6 +61,7 @@ void set_heading(cairo_t* cr, const std::string& family, const std::string& text
 }
 
 void select_cells(cairo_t* cr, const Cells& cells) {
+  use_unhinted_metrics(cr);
   cairo_select_font_face(cr, cells.family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, cells.size);
   cairo_set_source_rgb(cr, 0, 0, 0);

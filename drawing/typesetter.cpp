@@ -19,7 +19,15 @@ Typesetter::Typesetter(FontStyle style) : family_(font_family(style)), cairo_(st
   cairo_->cr = cairo_create(cairo_->surface);
   if (cairo_status(cairo_->cr) != CAIRO_STATUS_SUCCESS)
     fail(std::string("cannot measure text: ") + cairo_status_to_string(cairo_status(cairo_->cr)));
-  cairo_select_font_face(cairo_->cr, family_.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  use_unhinted_metrics(cairo_->cr);
+}
+
+void use_unhinted_metrics(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
 }
 
 Typesetter::~Typesetter() {
@@ -27,7 +35,9 @@ Typesetter::~Typesetter() {
   cairo_surface_destroy(cairo_->surface);
 }
 
-double Typesetter::width(const std::string& cp437, double size) const {
+double Typesetter::width(const std::string& cp437, double size, bool bold) const {
+  cairo_select_font_face(cairo_->cr, family_.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cairo_->cr, size);
   cairo_text_extents_t extents;
   const std::string utf8 = console::cp437::to_utf8(cp437);

@@ -1,11 +1,17 @@
 // Widths of text as cairo sets it in the pictures' font, for laying boxes out to their text.
 #pragma once
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
 #include "drawing/font.h"
 
 namespace drawing {
+
+// Text is set with unhinted metrics everywhere, so a width measured here is the width drawn
+// on any surface, at any scale.
+void use_unhinted_metrics(cairo_t* cr);
 
 class Typesetter {
  public:
@@ -15,7 +21,7 @@ class Typesetter {
   Typesetter& operator=(const Typesetter&) = delete;
 
   // The advance width of code page 437 text at `size` points.
-  double width(const std::string& cp437, double size) const;
+  double width(const std::string& cp437, double size, bool bold = false) const;
   const std::string& family() const { return family_; }
 
  private:

@@ -1,0 +1,112 @@
+// A file is written under a temporary name beside it and renamed into place, so a failure
+// leaves no half picture and an older file stays whole until the new one is complete.
+#include "cli/chart_drawing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "cli/chart.h"
+#include "cli/command.h"
+#include "console/cp437.h"
+#include "drawing/drawing.h"
+
+namespace cli {
+namespace {
+
+// Every byte through write(2); a reader that went away ends the command quietly.
+void write_all(int fd, const std::string& bytes, const std::string& name) {
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + from, bytes.size() - from);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      const int error = errno;
+      if (error == EPIPE && fd == STDOUT_FILENO) throw Failure{0, ""};
+      throw Failure{1, name + ": " + std::strerror(error)};
+    }
+    from += static_cast<std::size_t>(written);
+  }
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw Failure{1, path + ": " + std::strerror(errno)};
+  try {
+    write_all(fd, bytes, path);
+    // mkstemp makes the file for its owner alone; a picture is an ordinary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw Failure{1, path + ": " + std::strerror(errno)};
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw Failure{1, path + ": " + std::strerror(error)};
+  }
+}
+
+std::string text_lines(const charts::ChartRequest& request, Encoding encoding, std::vector<std::string>& messages) {
+  std::string bytes;
+  messages = charts::run_chart(request, [&](const std::string& line) {
+    bytes += encoding == Encoding::utf8 ? console::cp437::to_utf8(line) : line;
+    bytes += '\n';
+  });
+  return bytes;
+}
+
+}  // namespace
+
+void add_drawing_options(CLI::App& command, DrawingOptions& o) {
+  command.add_option("--format", o.format, "text (the default), svg, pdf or png")
+      ->check(CLI::IsMember({"text", "svg", "pdf", "png"}, CLI::ignore_case))
+      ->option_text("text|svg|pdf|png");
+  command.add_option("-o,--output", o.output, "The file to write; - for standard output (needed for svg, pdf, png)")
+      ->option_text("FILE");
+  command.add_option("--paper", o.paper, "The PDF's page size: A4 (the default) or Letter")
+      ->check(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case))
+      ->option_text("A4|Letter");
+  command.add_flag("--text", o.text, "The chart's text lines set as pages instead of its tree (with --format pdf)");
+}
+
+bool wants_drawing(const DrawingOptions& o) { return drawing::format_named(o.format).has_value() || !o.output.empty() || o.text; }
+
+int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
+  const auto format = drawing::format_named(o.format);
+  if (!format && o.text) throw Failure{2, "--text: sets the chart's text as pages; use it with --format pdf, svg or png"};
+  if (format && o.output.empty())
+    throw Failure{2, "--format " + o.format + ": name the file with -o FILE, or -o - for standard output"};
+  const charts::ChartRequest request = chart_request_of(chart);
+  std::vector<std::string> messages;
+  std::string bytes;
+  if (format) {
+    drawing::Output output;
+    output.format = *format;
+    output.paper = drawing::paper_named(o.paper).value_or(drawing::Paper::a4);
+    output.text = o.text;
+    bytes = drawing::draw_chart(request, output, &messages);
+  } else {
+    bytes = text_lines(request, chart.encoding, messages);
+  }
+  // The runner met something the program would have said on row 25 instead of a chart.
+  if (!messages.empty()) throw Failure{1, console::cp437::to_utf8(messages.front())};
+  if (o.output == "-") {
+    write_all(STDOUT_FILENO, bytes, "standard output");
+  } else {
+    write_file(o.output, bytes);
+  }
+  return 0;
+}
+
+}  // namespace cli

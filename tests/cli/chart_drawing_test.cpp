@@ -1,0 +1,124 @@
+// `kinroll chart ... --format svg|pdf|png -o FILE`: the picture written whole under its
+// name, to standard output with -o -, and the usage mistakes refused before anything is made.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "charts/charts/chart_run.h"
+#include "cli/command.h"
+#include "drawing/drawing.h"
+#include "tests/support/harness.h"
+
+namespace kinroll_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KinrollRun {
+  int status = -1;
+  std::string err;
+};
+
+class ChartDrawingTest : public KinrollTest {
+ protected:
+  KinrollRun kinroll(std::vector<std::string> args) {
+    args.insert(args.begin(), {"kinroll", "chart"});
+    args.insert(args.end(), {"--data", KINROLL_SAMPLE_DIR});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream err;
+    std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
+    KinrollRun run;
+    run.status = cli::run_kinroll(static_cast<int>(argv.size()), argv.data());
+    std::cerr.rdbuf(old_err);
+    run.err = err.str();
+    return run;
+  }
+
+  std::vector<std::string> folder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// The same chart as the library draws it (cairo numbers its SVG surfaces as it goes).
+std::string without_surface_numbers(const std::string& svg) { return std::regex_replace(svg, std::regex("surface[0-9]+"), ""); }
+
+TEST_F(ChartDrawingTest, EachFormatWrittenUnderItsName) {
+  for (const char* format : {"svg", "pdf", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string name = std::string("ingrid.") + format;
+    const KinrollRun run = kinroll({"pedigree", "68", "--dates", "--format", format, "-o", name});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string bytes = read_file(name);
+    const std::string magic = std::string(format) == "svg" ? "<?xml" : std::string(format) == "pdf" ? "%PDF-" : "\x89PNG";
+    EXPECT_EQ(bytes.substr(0, magic.size()), magic);
+  }
+  // The SVG is the library's picture of the same request.
+  charts::open_data_base_folder(KINROLL_SAMPLE_DIR);
+  EXPECT_EQ(without_surface_numbers(read_file("ingrid.svg")), without_surface_numbers(drawing::pedigree_svg(68, 4, true, false)));
+  EXPECT_EQ(folder(), (std::vector<std::string>{"ingrid.pdf", "ingrid.png", "ingrid.svg"}));
+}
+
+TEST_F(ChartDrawingTest, AnOlderFileIsReplacedWholeAndAFailureLeavesNothing) {
+  write_file("chart.pdf", std::string(100000, 'x'));
+  EXPECT_EQ(kinroll({"family", "40", "--format", "pdf", "--text", "-o", "chart.pdf"}).status, 0);
+  const std::string pdf = read_file("chart.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(pdf.find("xxxx"), std::string::npos);
+
+  const KinrollRun missing_folder = kinroll({"pedigree", "68", "--format", "svg", "-o", "gone/chart.svg"});
+  EXPECT_EQ(missing_folder.status, 1);
+  EXPECT_EQ(missing_folder.err, "kinroll: gone/chart.svg: No such file or directory\n");
+  EXPECT_EQ(folder(), std::vector<std::string>{"chart.pdf"});
+}
+
+TEST_F(ChartDrawingTest, UsageMistakesAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"pedigree", "68", "--format", "pdf"}, 2, "kinroll: --format pdf: name the file with -o FILE, or -o - for standard output\n"},
+      {{"family", "40", "--text"}, 2, "kinroll: --text: sets the chart's text as pages; use it with --format pdf, svg or png\n"},
+      {{"pedigree", "68", "--format", "svg", "-o", "x.svg", "--generations", "0"}, 2,
+       "kinroll: --generations 0: must be a whole number from 1 to 99\n"},
+      {{"pedigree", "Nobody", "--format", "svg", "-o", "x.svg"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+    const KinrollRun run = kinroll(c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (!c.message.empty()) {
+      EXPECT_EQ(run.err, c.message);
+    }
+  }
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"pedigree", "68", "--format", "gif", "-o", "x"},
+                                               std::vector<std::string>{"pedigree", "68", "--format", "pdf", "--paper", "A5", "-o", "x"}})
+    EXPECT_EQ(kinroll(args).status, 2) << args[3];
+  EXPECT_EQ(folder(), std::vector<std::string>{});
+}
+
+// -o - gives standard output the file's bytes; -o FILE takes the text chart too.
+TEST_F(ChartDrawingTest, StandardOutputAndTheTextChartToAFile) {
+  const std::string kinroll_bin = std::string(KINROLL_BIN_DIR) + "/kinroll";
+  const std::string data = std::string(" --data '") + KINROLL_SAMPLE_DIR + "'";
+  ASSERT_EQ(std::system((kinroll_bin + " chart ancestors 52 -g 7 --format PDF --paper letter -o -" + data + " > out.pdf").c_str()), 0);
+  EXPECT_EQ(read_file("out.pdf").substr(0, 5), "%PDF-");
+  ASSERT_EQ(std::system((kinroll_bin + " chart ancestors 52 -g 7" + data + " > stdout.txt").c_str()), 0);
+  EXPECT_EQ(kinroll({"ancestors", "52", "-g", "7", "-o", "chart.txt"}).status, 0);
+  EXPECT_EQ(read_file("chart.txt"), read_file("stdout.txt"));
+  EXPECT_GT(read_file("chart.txt").size(), 500u);
+}
+
+}  // namespace
+}  // namespace kinroll_test
