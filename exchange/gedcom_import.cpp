@@ -54,7 +54,8 @@ class Importer {
   std::vector<bool> is_kept_;
   std::map<std::pair<int, int>, int> record_; // (individual, family or -1) -> record number
   std::vector<std::vector<int>> marriages_;   // individual -> families given a record
-  std::map<std::string, int> place_numbers_;
+  std::map<std::string, int> place_numbers_;  // code page 437 text -> place number
+  std::map<std::string, int> places_read_;    // the file's text -> place number (0 none)
   int note_records_ = 0;
   std::map<int, std::pair<std::string, int>> marriage_fields_;  // family -> date field, place number
 
@@ -211,7 +212,15 @@ class Importer {
     return to_cp437(d.field, nullptr);
   }
 
+  // A place is said once, at the first person whose event names it.
   int place(const TreeEvent& event, const std::string& what, int i) {
+    if (const auto seen = places_read_.find(event.place); seen != places_read_.end()) return seen->second;
+    const int number = new_place(event, what, i);
+    places_read_[event.place] = number;
+    return number;
+  }
+
+  int new_place(const TreeEvent& event, const std::string& what, int i) {
     std::string text = cp437(event.place, what, event.place_line, i);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);

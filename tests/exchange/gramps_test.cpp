@@ -210,5 +210,190 @@ TEST_F(GrampsTest, GrampsReadsTheSampleFamilyWithoutAWarningAndGivesItBackWhole)
   EXPECT_EQ(describe_data_base(dir / "back"), describe_data_base(KINROLL_SAMPLE_DIR));
 }
 
+// A GEDCOM file as Gramps wrote it, read here on its own: each INDI's NAME, birth DATE and
+// first FAMC, each FAM's HUSB and WIFE; enough to walk Gramps' ancestors of a person.
+struct GrampsPerson {
+  std::string name;
+  std::string birth;
+  std::string famc;
+};
+struct GrampsTree {
+  std::map<std::string, GrampsPerson> persons;
+  std::map<std::string, std::pair<std::string, std::string>> families;  // husband, wife
+};
+
+GrampsTree read_gramps_export(const fs::path& file) {
+  GrampsTree tree;
+  std::string record, kind, event;
+  auto value = [](const std::string& line, std::size_t skip) { return line.size() > skip ? line.substr(skip) : ""; };
+  auto xref = [](const std::string& v) { return v.size() > 2 ? v.substr(1, v.size() - 2) : v; };
+  for (const auto& line : lines_of(file_text(file))) {
+    if (line.starts_with("0 ")) {
+      const auto space = line.find(' ', 2);
+      record = space == std::string::npos ? "" : xref(line.substr(2, space - 2));
+      kind = space == std::string::npos ? "" : line.substr(space + 1);
+      continue;
+    }
+    if (line.starts_with("1 ")) event = line.substr(2, 4);
+    if (kind == "INDI") {
+      GrampsPerson& p = tree.persons[record];
+      if (line.starts_with("1 NAME ") && p.name.empty()) p.name = value(line, 7);
+      if (line.starts_with("1 FAMC ") && p.famc.empty()) p.famc = xref(value(line, 7));
+      if (line.starts_with("2 DATE ") && event == "BIRT" && p.birth.empty()) p.birth = value(line, 7);
+    } else if (kind == "FAM") {
+      if (line.starts_with("1 HUSB ")) tree.families[record].first = xref(value(line, 7));
+      if (line.starts_with("1 WIFE ")) tree.families[record].second = xref(value(line, 7));
+    }
+  }
+  return tree;
+}
+
+// A person as the data base holds it: the name as the import writes it, and the birth date field.
+std::string kept_form(const GrampsPerson& p) {
+  std::string name = exchange::to_cp437(exchange::name_text(p.name), nullptr);
+  name.resize(std::min<std::size_t>(name.size(), charts::person_field::name.width));
+  std::string birth = exchange::kinroll_date(p.birth).field;
+  birth.resize(9, ' ');
+  return console::cp437::to_utf8(trimmed_right(name)) + " *" + birth;
+}
+
+// Ancestor table slots (1 the person, 2k and 2k + 1 the father and mother of k) of Gramps'
+// tree, each slot the ancestor's kept form, up to `generations`.
+std::map<long, std::string> gramps_ancestors(const GrampsTree& tree, const std::string& root, int generations) {
+  std::map<long, std::string> slots;
+  std::vector<std::pair<long, std::string>> open{{1, root}};
+  while (!open.empty()) {
+    const auto [slot, who] = open.back();
+    open.pop_back();
+    const GrampsPerson& p = tree.persons.at(who);
+    slots[slot] = kept_form(p);
+    if (slot >= (1L << (generations - 1)) || p.famc.empty()) continue;
+    const auto& [husband, wife] = tree.families.at(p.famc);
+    if (!husband.empty()) open.emplace_back(2 * slot, husband);
+    if (!wife.empty()) open.emplace_back(2 * slot + 1, wife);
+  }
+  return slots;
+}
+
+// The same slots in the open data base, read through the person table.
+std::map<long, std::string> data_base_ancestors(int root, int generations) {
+  std::map<long, std::string> slots;
+  std::vector<std::pair<long, int>> open{{1, root}};
+  while (!open.empty()) {
+    const auto [slot, n] = open.back();
+    open.pop_back();
+    const std::string record = charts::read_person_record(n);
+    slots[slot] = console::cp437::to_utf8(charts::person(n).name) + " *" + charts::field_text(record, pf::birth_date);
+    if (slot >= (1L << (generations - 1))) continue;
+    if (charts::person(n).father != 0) open.emplace_back(2 * slot, charts::person(n).father);
+    if (charts::person(n).mother != 0) open.emplace_back(2 * slot + 1, charts::person(n).mother);
+  }
+  return slots;
+}
+
+// Every kind of warning the import of Gramps' example tree gives, with why it must be so.
+const std::vector<std::pair<std::regex, std::string>>& explained_warnings() {
+  static const std::vector<std::pair<std::regex, std::string>> kinds{
+      {std::regex("the (birth|death|marriage) place of .* is cut to 20 characters: \".*\"$"),
+       "the example's places are \"City, County, State, Country\", longer than a place record"},
+      {std::regex("the name of .* is cut to 26 characters$"), "names with several given names and suffixes"},
+      {std::regex("characters outside code page 437 replaced in the (name|birth place|death place|marriage place) of .*"),
+       "Polish, Czech, Cyrillic and Japanese names and places that code page 437 cannot show"},
+      {std::regex("the (birth|death|marriage) date of .*: \".*\" kept as its base date$"),
+       "dates with ABT, BEF, AFT, EST, BET ... AND, which a date field cannot hold"},
+      {std::regex("the (birth|death|marriage) date of .*: calendar @#D[A-Z ]+@ not kept$"),
+       "a Julian calendar date, kept as written"},
+      {std::regex("the note pad of .* holds \\d+ lines of 72 characters; the lines after the 10th are not kept$"),
+       "a long note, wrapped to the note pad's width"},
+      {std::regex("^(custom tag )?(record |INDI |FAM |NAME |FAMC |INDI further |FAM further )?"
+                  "([A-Z_]+ )*[A-Z_]+ not kept( \\(\\d+ times, the first here\\))?$"),
+       "sources, media, addresses, change times, burials and other events the data base has no field for"},
+  };
+  return kinds;
+}
+
+int summary_number(const std::string& summary, const std::string& what) {
+  std::smatch m;
+  return std::regex_search(summary, m, std::regex("(\\d+) " + what)) ? std::stoi(m[1]) : -1;
+}
+
+TEST_F(GrampsTest, GrampsExampleTreeImportedAroundOnePersonIsChartedWithItsAncestors) {
+  if (!gramps_) GTEST_SKIP() << "gramps is not installed";
+  const fs::path gedcom = work_ / "example.ged";
+  ASSERT_TRUE(fs::exists(gedcom)) << file_text(work_ / "example.log");
+  const Imported imported = import_file(gedcom, dir / "example", "--root @I0001@");
+  ASSERT_EQ(imported.status, 0) << imported.summary;
+
+  // Every warning is of a kind the example tree is known to have.
+  ASSERT_FALSE(imported.warnings.empty());
+  for (const auto& line : imported.warnings) {
+    const auto at = line.find(": warning: ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const std::string text = line.substr(at + 11);
+    const bool explained = std::any_of(explained_warnings().begin(), explained_warnings().end(),
+                                       [&text](const auto& kind) { return std::regex_search(text, kind.first); });
+    EXPECT_TRUE(explained) << line;
+  }
+  EXPECT_EQ(summary_number(imported.summary, "warnings"), static_cast<int>(imported.warnings.size()));
+
+  // The summary's counts are what the data base holds.
+  const charts::DataBaseLoad load = charts::open_data_base_folder((dir / "example").string());
+  EXPECT_TRUE(load.warnings.empty()) << load.warnings.front();
+  EXPECT_LE(load.persons, 999);
+  int principals = 0;
+  std::set<std::pair<int, int>> couples;
+  std::vector<int> principal_of(static_cast<std::size_t>(load.persons) + 1);
+  for (int n = 1; n <= load.persons; ++n) {
+    const std::string record = charts::read_person_record(n);
+    principal_of[static_cast<std::size_t>(n)] =
+        charts::is_additional_marriage(record) ? principal_of[static_cast<std::size_t>(charts::field_value(record, pf::principal))] : n;
+    if (!charts::is_additional_marriage(record)) ++principals;
+    const int spouse = charts::person(n).spouse;
+    if (spouse != 0) couples.insert(std::minmax(n, spouse));
+  }
+  EXPECT_EQ(summary_number(imported.summary, "persons"), principals);
+  EXPECT_EQ(summary_number(imported.summary, "marriages"), static_cast<int>(couples.size()));
+  EXPECT_EQ(summary_number(imported.summary, "persons left out"), 2157 - principals);
+
+  // The root is the person of Gramps' I0001; the charts run on it with their own code.
+  const GrampsTree tree = read_gramps_export(gedcom);
+  const std::string root_form = kept_form(tree.persons.at("I0001"));
+  int root = 0;
+  for (int n = 1; n <= load.persons && root == 0; ++n)
+    if (console::cp437::to_utf8(charts::person(n).name) + " *" + charts::field_text(charts::read_person_record(n), pf::birth_date) == root_form) root = n;
+  ASSERT_NE(root, 0) << root_form;
+  for (const auto kind : {charts::ChartKind::pedigree, charts::ChartKind::ancestors, charts::ChartKind::descendants,
+                          charts::ChartKind::family}) {
+    charts::ChartRequest request;
+    request.kind = kind;
+    request.person = root;
+    request.generations = "9";
+    request.dates = true;
+    request.notes = true;
+    const charts::ChartLines chart = charts::chart_lines(request);
+    EXPECT_TRUE(chart.messages.empty()) << charts::chart_kind_name(kind) << ": " << chart.messages.front();
+    EXPECT_GT(chart.lines.size(), 5u) << charts::chart_kind_name(kind);
+  }
+
+  // Gramps' ancestors of that person, as far as the kept records reach: an ancestor is kept
+  // when its parent slot is kept and the data base holds a person of that name and birth.
+  std::set<std::string> kept;
+  for (int n = 1; n <= load.persons; ++n)
+    kept.insert(console::cp437::to_utf8(charts::person(n).name) + " *" + charts::field_text(charts::read_person_record(n), pf::birth_date));
+  const std::map<long, std::string> gramps = gramps_ancestors(tree, "I0001", 30);
+  std::map<long, std::string> expected;
+  for (const auto& [slot, form] : gramps)
+    if ((slot == 1 || expected.count(slot / 2)) && kept.count(form)) expected[slot] = form;
+  ASSERT_GT(expected.size(), 100u);
+  const std::map<long, std::string> ours = data_base_ancestors(root, 30);
+  std::string differences;
+  for (const auto& [slot, form] : ours)
+    if (!expected.count(slot) || expected.at(slot) != form) differences += "\n  only here: " + std::to_string(slot) + " " + form;
+  for (const auto& [slot, form] : expected)
+    if (!ours.count(slot) || ours.at(slot) != form) differences += "\n  only in Gramps: " + std::to_string(slot) + " " + form;
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(ours.size(), expected.size());
+}
+
 }  // namespace
 }  // namespace kinroll_test
