@@ -16,7 +16,7 @@ SCRATCH := $(BUILD)/sample
 # DESTDIR, when given, is put in front of it, for staging a package.
 PREFIX ?= /usr/local
 
-.PHONY: all deps clients configure build run demo test bench install fuzz clean
+.PHONY: all deps clients site-browser configure build run demo test bench install fuzz clean
 
 all: build
 
@@ -35,8 +35,20 @@ deps:
 	fi
 
 # Installs the test clients too (CI does): as root it installs what is missing.
-clients:
+clients: site-browser
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CLIENTS)"
+
+# The site's browser test drives the installed Chromium with puppeteer-core from npm (it
+# downloads no browser); `npm ci` installs it again whenever package-lock.json changed.
+SITE_BROWSER := tests/site/browser
+site-browser:
+	@if ! command -v npm >/dev/null 2>&1 && [ "$$(id -u)" = 0 ]; then \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; fi
+	@if ! command -v npm >/dev/null 2>&1; then \
+	  echo "npm is not installed: the site's browser tests are skipped"; \
+	elif [ $(SITE_BROWSER)/package-lock.json -nt $(SITE_BROWSER)/node_modules/.package-lock.json ]; then \
+	  npm ci --prefix $(SITE_BROWSER) --no-audit --no-fund --loglevel=error; \
+	fi
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -55,7 +67,7 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target demo
 	$(BUILD)/bin/demo
 
-test: build
+test: build site-browser
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: configure

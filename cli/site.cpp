@@ -6,6 +6,7 @@
 #include "charts/charts/chart_run.h"
 #include "charts/shell/settings.h"
 #include "cli/command.h"
+#include "cli/data_base.h"
 #include "site/site.h"
 
 namespace {
@@ -18,8 +19,7 @@ struct SiteOptions {
 };
 
 int run_site(const SiteOptions& options) {
-  const charts::DataBaseLoad load = charts::open_data_base_folder(options.data);
-  for (const std::string& warning : load.warnings) std::cerr << "kinroll: " << options.data << ": " << warning << '\n';
+  const charts::DataBaseLoad load = cli::open_data(options.data);
   if (load.persons == 0) throw cli::Failure{1, options.data + ": the data base holds nobody; no site is written"};
 
   site::SiteRequest request;
@@ -39,7 +39,7 @@ int run_site(const SiteOptions& options) {
 cli::Runner add_site_command(CLI::App& app) {
   auto options = std::make_shared<SiteOptions>();
   CLI::App* command = app.add_subcommand("site", "Write the family's web site: a page for every person, an index of names and the charts.");
-  command->add_option("--data", options->data, "The data base folder (default: the current folder)")->type_name("DIR");
+  cli::add_data_option(*command, options->data);
   command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
   command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")
       ->type_name("TEXT");

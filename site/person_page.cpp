@@ -81,7 +81,8 @@ std::string notes_section(const Individual& individual) {
   if (individual.notes.empty()) return "";
   std::string html = "<section id=\"notes\">\n<h2>Note pad</h2>\n<p class=\"notes\">";
   for (std::size_t i = 0; i < individual.notes.size(); ++i) {
-    if (i > 0) html += "<br>\n";
+    // The lines keep their breaks and indents through the stylesheet's pre-wrap.
+    if (i > 0) html += "\n";
     html += escape_html(console::cp437::to_utf8(individual.notes[i]));
   }
   return html + "</p>\n</section>\n";

@@ -131,7 +131,7 @@ TEST_F(PagesTest, ThePartsOfOtherPersonPages) {
 </section>)");
   EXPECT_EQ(part(file("persons/1.html"), "<section id=\"notes\">", "</section>"), R"(<section id="notes">
 <h2>Note pad</h2>
-<p class="notes">Farmer at Lynn.<br>
+<p class="notes">Farmer at Lynn.
 &lt;b&gt;Bold&lt;/b&gt; &amp; &lt;img src=x onerror=alert(1)&gt;</p>
 </section>)");
   EXPECT_EQ(part(file("persons/10.html"), "<h1>", "</section>"), R"(<h1>Ida Öberg</h1>
