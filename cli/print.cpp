@@ -49,14 +49,20 @@ int print_report(const PrintOptions& o) {
   charts::settings.report_file_name = path;
   // The printer stream is the console's own: standard output becomes its destination.
   if (o.output == "-") ::setenv("KINROLL_PRINTER", kStandardOutput, 1);
+  charts::StripsPrinted printed = charts::StripsPrinted::done;
   try {
-    charts::print_strips(o.width);
+    printed = charts::print_strips(o.width);
     console::shutdown_devices();
   } catch (const console::ProgramEnd& end) {
-    // A reader that went away ends the printing quietly, as for every other output.
-    if (o.output == "-" && end.message == std::string("Printer (") + kStandardOutput + "): " + std::strerror(EPIPE))
-      throw Failure{0, ""};
     throw Failure{1, end.message};
+  }
+  if (printed == charts::StripsPrinted::file_failed) throw Failure{1, o.report_file + ": " + console::file_failure()};
+  if (printed == charts::StripsPrinted::printer_failed) {
+    const std::string reason = console::take_printer_failure();
+    // A reader that went away ends the printing quietly, as for every other output.
+    if (o.output == "-" && reason == std::strerror(EPIPE)) throw Failure{0, ""};
+    const char* printer = std::getenv("KINROLL_PRINTER");
+    throw Failure{1, std::string("Printer (") + (printer && *printer ? printer : "LPT1.PRN") + "): " + reason};
   }
   return 0;
 }

@@ -66,6 +66,8 @@ Key read_key() {
   return key ? *key : Key{};
 }
 
+void present_screen() { backend().present(screen()); }
+
 Key wait_key() {
   backend().present(screen());
   return backend().wait_key();

@@ -34,6 +34,9 @@ char char_at(int row, int column);
 void put_text(int row, int column, const std::string& text, int foreground, int background);
 Key read_key();  // empty when no key is waiting
 Key wait_key();  // blocks until a key arrives; presents the screen first
+// Shows the screen as it is now, for a message that must be seen while the program works
+// without waiting for a key (the screen is otherwise shown only at waits).
+void present_screen();
 // A tone of `ticks` 1/18.2-second ticks: returns once it has started, after waiting for the
 // end of a tone that still sounds; 0 ticks stops the tone. Frequencies from 20 000 Hz are silent.
 void beep(int frequency, double ticks);

@@ -63,11 +63,13 @@ OpenFile& file(int number) {
   return it->second;
 }
 
-// The program's name for a file, with the folder it stands for when a drive letter mapped it
-// elsewhere, so that a failure says where it looked.
+// The program's name for a file in host text, with the folder it stands for when a drive
+// letter mapped it elsewhere, so that a failure says where it looked. The folder's name is
+// the host's own and stays as it is.
 std::string named_with_folder(const std::string& name, const std::string& path) {
-  if (name.size() < 2 || name[1] != ':') return name;
-  return name + " (" + cp437::from_utf8(path) + ")";
+  const std::string shown = cp437::to_utf8(name);
+  if (name.size() < 2 || name[1] != ':') return shown;
+  return shown + " (" + path + ")";
 }
 
 // Opening for reading creates a missing file first, as the PC did for a random file. A
@@ -116,7 +118,7 @@ int open_file(int number, const std::string& name, bool is_record, int record_le
 }
 
 [[noreturn]] void file_failure_end(const std::string& name, const std::string& path, int error_number) {
-  device_failure(cp437::to_utf8(named_with_folder(name, path)), error_number);
+  device_failure(named_with_folder(name, path), error_number);
 }
 
 bool note_failure(int error_number) {

@@ -2,6 +2,9 @@
 // every chart once for its first columns, and wide charts again, strip after strip.
 #include "charts/output/diskette.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "charts/database/records.h"
@@ -10,6 +13,7 @@
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
+#include "console/backend.h"
 #include "console/console.h"
 
 namespace charts {
@@ -18,6 +22,34 @@ namespace {
 constexpr int kMaxStripWidth = 240;
 constexpr int kDefaultStripWidth = 80;
 
+// The Diskette-File as one PRINT reads it: read once, so that a pass costs what it prints,
+// not the whole file again (a chart of very long lines takes many passes).
+struct ReportLines {
+  std::vector<std::string> lines;
+  // The chart each line belongs to (0 before the first title block), and whether it is the
+  // first rule of a title block, where its chart begins.
+  std::vector<int> chart_of;
+  std::vector<bool> begins_chart;
+  int charts = 0;
+};
+
+bool begins_with_rule(const std::string& line) { return line.size() >= 2 && line[0] == '=' && line[1] == '='; }
+
+ReportLines read_report_lines() {
+  ReportLines r;
+  int rule_count = 0;
+  console::open_text(kReportFile, settings.report_file_name, console::TextMode::input);
+  while (!console::at_end(kReportFile)) {
+    r.lines.push_back(console::read_text_line(kReportFile));
+    const bool starts = begins_with_rule(r.lines.back()) && ++rule_count % 2 == 1;
+    if (starts) ++r.charts;
+    r.begins_chart.push_back(starts);
+    r.chart_of.push_back(r.charts);
+  }
+  console::close(kReportFile);
+  return r;
+}
+
 // The state of one PRINT command.
 struct StripPrinting {
   int strip_start = 1;
@@ -25,56 +57,64 @@ struct StripPrinting {
   // The last pass each chart takes part in, as far as known; index 0 holds the lines
   // before the first title block, which belong to the first pass alone.
   std::vector<int> chart_pass;
-  int chart_index = 0;
-  int rule_count = 0;
-  int line_count = 0;
   bool more_passes = false;
 };
 
-bool begins_with_rule(const std::string& line) { return line.size() >= 2 && line[0] == '=' && line[1] == '='; }
+// "Printing Diskette-File" is seen while the printer works, with the pass from the second
+// one on; the screen is shown a few times a second, not at every pass.
+constexpr int kMessageRow = 10;
+constexpr int kMessageColumn = 29;
+constexpr std::size_t kMessageWidth = 30;
+constexpr double kSecondsBetweenShowings = 0.1;
 
-int& pass_of(StripPrinting& s, int chart) {
-  // A file of any number of charts prints every one of them: the table grows with the file.
-  if (static_cast<std::size_t>(chart) >= s.chart_pass.size()) s.chart_pass.resize(static_cast<std::size_t>(chart) + 1, 1);
-  return s.chart_pass[static_cast<std::size_t>(chart)];
+struct PrintingMessage {
+  std::size_t written = 0;  // columns of row 10 the message took, from column 29
+  double last_shown = 0;
+};
+
+void show_pass(PrintingMessage& m, int pass_number) {
+  if (pass_number > 1) {
+    const std::string pass = " - pass " + std::to_string(pass_number);
+    console::move_cursor(kMessageRow, kMessageColumn + 22);
+    console::write(pass);
+    m.written = std::max(m.written, 22 + pass.size());
+  }
+  const double now = console::backend().now();
+  if (pass_number > 1 && now - m.last_shown < kSecondsBetweenShowings) return;
+  m.last_shown = now;
+  console::present_screen();
 }
 
-void print_strip_pass(StripPrinting& s, int width) {
+// Prints one strip of every chart that reaches into it; false when the printer failed.
+bool print_strip_pass(StripPrinting& s, const ReportLines& r, int width) {
   s.more_passes = false;
-  s.rule_count = 0;
   ++s.pass_number;
-  s.chart_index = 0;
-  s.line_count = 0;
-  console::open_text(kReportFile, settings.report_file_name, console::TextMode::input);
-  while (!console::at_end(kReportFile)) {
-    std::string line = console::read_text_line(kReportFile);
-    ++s.line_count;
-    const bool rule = begins_with_rule(line);
-    if (rule && ++s.rule_count % 2 == 1) {
-      ++s.chart_index;
-      if (pass_of(s, s.chart_index) >= s.pass_number) {
-        if (s.line_count > 1) printer_page_step();
-        printer_page_step();
-      }
+  s.chart_pass.resize(static_cast<std::size_t>(r.charts) + 1, 1);
+  const std::size_t from = static_cast<std::size_t>(s.strip_start - 1);
+  const std::size_t strip = static_cast<std::size_t>(width);
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    const std::string& line = r.lines[i];
+    const std::size_t chart = static_cast<std::size_t>(r.chart_of[i]);
+    int& pass = s.chart_pass[chart];
+    if (r.begins_chart[i] && pass >= s.pass_number) {
+      if (i > 0) printer_page_step();
+      printer_page_step();
     }
     // Widths of 1 and 2 would make the strip stand still or go back: they print one pass.
-    const bool fits = static_cast<long>(line.size()) < static_cast<long>(s.strip_start) + width;
-    if (!fits && s.chart_index > 0 && width > 2) {
-      pass_of(s, s.chart_index) = s.pass_number + 1;
+    const bool fits = line.size() < from + strip + 1;
+    if (!fits && chart > 0 && width > 2) {
+      pass = s.pass_number + 1;
       s.more_passes = true;
     }
-    if (rule) {
-      const std::size_t strip_end = static_cast<std::size_t>(s.strip_start + width - 1);
-      if (line.size() < strip_end) line.append(strip_end - line.size(), '=');
-    }
-    if (pass_of(s, s.chart_index) >= s.pass_number) {
-      const std::size_t from = static_cast<std::size_t>(s.strip_start - 1);
-      console::print_line(line.size() > from ? line.substr(from, static_cast<std::size_t>(width)) : std::string());
-    }
+    if (pass < s.pass_number) continue;
+    std::string piece = line.size() > from ? line.substr(from, strip) : std::string();
+    // The rules of a title block run across the whole strip.
+    if (begins_with_rule(line)) piece.resize(strip, '=');
+    if (!console::print_line(piece)) return false;
   }
-  console::close(kReportFile);
   printer_page_step();
   s.strip_start += width - 2;
+  return true;
 }
 
 }  // namespace
@@ -136,18 +176,21 @@ void print_diskette_file() {
   console::move_cursor(4, 1);
   console::write(settings.strip_width_text);
   if (settings.diskette_file_open) console::close(kReportFile);
-  console::move_cursor(10, 29);
+  console::move_cursor(kMessageRow, kMessageColumn);
   console::set_colour(settings.text_colour + 16, settings.background_colour);
   console::write_line("Printing Diskette-File");
+
+  PrintingMessage message;
+  const StripsPrinted printed = print_strips(settings.strip_width, [&message](int pass) { show_pass(message, pass); });
   console::set_colour(settings.text_colour, settings.background_colour);
 
-  print_strips(settings.strip_width);
-
-  console::move_cursor(10, 29);
-  console::write(std::string(30, ' '));
+  console::move_cursor(kMessageRow, kMessageColumn);
+  console::write(std::string(std::max(kMessageWidth, message.written), ' '));
+  if (printed == StripsPrinted::printer_failed) printer_failed();
+  if (printed == StripsPrinted::file_failed) diskette_file_failed();
 }
 
-void print_strips(int width) {
+StripsPrinted print_strips(int width, const std::function<void(int pass_number)>& at_pass) {
   if (width <= 80) {
     send_printer_codes(1);
     send_printer_codes(2);
@@ -155,14 +198,19 @@ void print_strips(int width) {
     send_printer_codes(3);
     send_printer_codes(4);
   }
-  console::open_text(kReportFile, settings.report_file_name, console::TextMode::append);
+  if (!console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append))
+    return StripsPrinted::file_failed;
   console::close(kReportFile);
   console::printer_width(255);
 
+  const ReportLines lines = read_report_lines();
   StripPrinting strips;
   do {
-    print_strip_pass(strips, width);
+    if (at_pass) at_pass(strips.pass_number + 1);
+    if (!print_strip_pass(strips, lines, width)) return StripsPrinted::printer_failed;
   } while (strips.more_passes);
+  // The printer codes and page steps may have failed where nothing else was printed.
+  return console::print_text("") ? StripsPrinted::done : StripsPrinted::printer_failed;
 }
 
 }  // namespace charts

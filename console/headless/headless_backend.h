@@ -14,10 +14,16 @@ struct ScriptEnded {};
 
 class HeadlessBackend : public Backend {
  public:
-  void present(const Screen&) override { ++presents; }
+  void present(const Screen& screen) override {
+    ++presents;
+    presented.push_back(screen);
+  }
   std::optional<Key> poll_key() override;
   Key wait_key() override;
-  double now() override { return clock; }
+  double now() override {
+    clock += seconds_per_reading;
+    return clock;
+  }
   void sleep_until(double t) override {
     if (t > clock) clock = t;
   }
@@ -28,6 +34,8 @@ class HeadlessBackend : public Backend {
   double clock = 0.0;
   std::vector<double> bell_times;
   int presents = 0;
+  std::vector<Screen> presented;   // every screen shown, in order
+  double seconds_per_reading = 0;  // how far the clock moves each time the program reads it
   int keys_read = 0;
   int signal_received = 0;  // a test sets it to stand for an end signal that has arrived
 };

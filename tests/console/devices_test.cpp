@@ -1,5 +1,9 @@
 // Record files, text files, the printer device, numbers from text, the date and tones.
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "console/console.h"
 #include "console/printer.h"
@@ -103,6 +107,93 @@ TEST_F(DevicesTest, APrinterCommandThatFailsIsToldAfterTheEndNotOverTheScreen) {
   EXPECT_EQ(console::take_printer_notice(), "");
   EXPECT_EQ(read_file("fine.txt"), "printed\r\n");
   ::unsetenv("KINROLL_PRINTER");
+}
+
+// A printer that fails is closed and its reason kept: nothing more is tried until the
+// session has taken the reason, so a failing command is not started again at every line.
+TEST_F(DevicesTest, APrinterThatFailsKeepsItsReasonUntilTakenAndThenTriesAgain) {
+  ::setenv("KINROLL_PRINTER", ("|echo started >> '" + (dir / "starts").string() + "'; exit 4").c_str(), 1);
+  EXPECT_FALSE(console::print_line("one"));
+  EXPECT_FALSE(console::print_text("two"));
+  EXPECT_EQ(read_file("starts"), "started\n");
+  EXPECT_EQ(console::take_printer_failure(), "the printer command ended with status 4");
+  EXPECT_EQ(console::take_printer_failure(), "");
+  EXPECT_FALSE(console::print_line("three"));
+  EXPECT_EQ(read_file("starts"), "started\nstarted\n");
+  console::shutdown_devices();
+  EXPECT_EQ(console::take_printer_notice(), "") << "said in the session already";
+  ::unsetenv("KINROLL_PRINTER");
+}
+
+// The files of the data base are kept from the printer however the setting names them:
+// in another case, by a path, through a link, through a drive letter's folder.
+TEST_F(DevicesTest, APrinterThatWouldWriteIntoTheDataBaseIsRefusedBeforeAnythingIsWritten) {
+  namespace fs = std::filesystem;
+  fs::create_directory("floppy");
+  ::setenv("KINROLL_DRIVE_B", (dir / "floppy").c_str(), 1);
+  write_file("KINROL.DB1", "person");
+  write_file("floppy/KINROL.DB2", "place");
+  write_file("KINROL.OPT", "options");
+  fs::create_symlink("KINROL.DB1", "link");
+  fs::create_hard_link("KINROL.OPT", "hard");
+  console::keep_printer_off({"KINROL.DB1", "B:KINROL.DB2", "KINROL.DB4", "KINROL.OPT", "KINROL.RPT"});
+  const struct {
+    std::string setting;
+    std::string reason;
+  } cases[] = {
+      {"kinrol.db1", "it would write into KINROL.DB1"},
+      {"./Kinrol.Db1", "it would write into KINROL.DB1"},
+      {(dir / "link").string(), "it would write into KINROL.DB1"},
+      {"floppy/kinrol.db2", "it would write into B:KINROL.DB2"},
+      {"hard", "it would write into KINROL.OPT"},
+      {"kinrol.db4", "it would write into KINROL.DB4"},  // not there yet: refused all the same
+      {"KINROL.RPT", "it would write into KINROL.RPT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ::setenv("KINROLL_PRINTER", c.setting.c_str(), 1);
+    EXPECT_FALSE(console::print_line("a chart line"));
+    EXPECT_EQ(console::take_printer_failure(), c.reason);
+  }
+  EXPECT_EQ(read_file("KINROL.DB1"), "person");
+  EXPECT_EQ(read_file("floppy/KINROL.DB2"), "place");
+  EXPECT_EQ(read_file("KINROL.OPT"), "options");
+  EXPECT_FALSE(fs::exists("kinrol.db4") || fs::exists("KINROL.DB4") || fs::exists("KINROL.RPT"));
+
+  ::setenv("KINROLL_PRINTER", "printout", 1);
+  EXPECT_TRUE(console::print_line("a chart line"));
+  console::shutdown_devices();
+  EXPECT_EQ(read_file("printout"), "a chart line\r\n");
+  ::unsetenv("KINROLL_PRINTER");
+  ::unsetenv("KINROLL_DRIVE_B");
+}
+
+// A line that reaches the disk only in part is taken back; the file is closed.
+TEST_F(DevicesTest, AFailedWriteCutsTheTextFileBackToItsLastWholeLine) {
+  console::open_text(3, "KINROL.RPT", console::TextMode::append);
+  ASSERT_TRUE(console::write_text_line(3, "whole"));
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  rlimit full = before;
+  full.rlim_cur = 10;
+  auto* sigxfsz_before = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &full);
+  const bool written = console::write_text_line(3, "broken");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, sigxfsz_before);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(console::file_failure(), "File too large");
+  EXPECT_EQ(read_file("KINROL.RPT"), "whole\r\n");
+  EXPECT_FALSE(run([] { console::write_text_line(3, "x"); })) << "the file is closed";
+}
+
+// Names of folders are the host's own text: a message after the program ends keeps them.
+TEST_F(DevicesTest, AFailureThroughADriveLetterNamesItsFolderInTheHostsOwnText) {
+  ::setenv("KINROLL_DRIVE_B", (dir / "Släkt").c_str(), 1);
+  EXPECT_FALSE(run([] { console::open_records(1, "B:KINROL.DB1", 86); }));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->message, "B:KINROL.DB1 (" + (dir / "Släkt" / "KINROL.DB1").string() + "): No such file or directory");
+  ::unsetenv("KINROLL_DRIVE_B");
 }
 
 TEST(NumberOfTest, TakesTheNumberTheTextBeginsWith) {

@@ -219,5 +219,24 @@ TEST_F(DeviceFailureTerminal, APersonFileThatCannotBeOpenedIsNamedAndTheNextSele
   EXPECT_EQ(session_->row(3), std::string(80, '='));
 }
 
+// A person file that fails while it is read ends the program; the restored terminal names
+// the drive letter's folder in its own characters, not read as code page 437.
+TEST_F(DeviceFailureTerminal, AReadFailureNamesTheDriveFolderInItsOwnCharacters) {
+  const fs::path folder = dir_.path() / "Släkt";
+  fs::create_directory(folder);
+  // Reading the memory of the process at the offsets of records fails with an I/O error.
+  fs::create_symlink("/proc/self/mem", folder / "KINROL.DB1");
+  std::string options = file_text(dir_.path() / "KINROL.OPT");
+  options[2] = 'B';
+  std::ofstream(dir_.path() / "KINROL.OPT", std::ios::binary) << options;
+  ASSERT_NO_FATAL_FAILURE(start({"KINROLL_DRIVE_B=" + folder.string()}));
+  session_->send_keys({"p"});
+  ASSERT_TRUE(session_->wait_for_row(3, kPedigreeMenu)) << session_->screen_dump();
+  session_->send_keys({"s"});
+  const std::string message = "B:KINROL.DB1 (" + (folder / "KINROL.DB1").string() + "): Input/output error";
+  ASSERT_TRUE(session_->wait_for_text(ended_line(1))) << session_->screen_dump();
+  EXPECT_EQ(joined(session_->rows()), joined(screen_of({message, ended_line(1)})));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,4 +1,11 @@
 // The Diskette-File commands and the exact printer bytes of strip printing.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "charts/database/records.h"
 #include "charts/output/diskette.h"
 #include "charts/output/report.h"
@@ -34,6 +41,36 @@ std::string digits(std::size_t n) {
 }
 
 std::string printed(const std::string& line) { return line + kCrLf; }
+
+std::string row(const std::string& text) {
+  std::string r = text;
+  r.resize(80, ' ');
+  return r;
+}
+
+// KINROLL_PRINTER for one test.
+struct PrinterSetting {
+  explicit PrinterSetting(const std::string& value) { ::setenv("KINROLL_PRINTER", value.c_str(), 1); }
+  ~PrinterSetting() { ::unsetenv("KINROLL_PRINTER"); }
+};
+
+// The host refuses to let files grow past `bytes` while this lives: a write that reaches the
+// limit is cut there, as on a full disk, and the next one fails.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    sigxfsz_before = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, sigxfsz_before);
+  }
+  rlimit before{};
+  void (*sigxfsz_before)(int) = SIG_DFL;
+};
 
 class DisketteTest : public KinrollTest {
  protected:
@@ -106,6 +143,24 @@ TEST_F(DisketteTest, AtWidth100TheTitleRulesRunAcrossTheWholeStrip) {
   print_at("100");
   EXPECT_EQ(printer_bytes(), kGroups34 + kCrLf + printed(kFirstRule + std::string(20, '=')) + printed("T") +
                                  printed(std::string(100, '=')) + kGroup5);
+}
+
+// The message is on the screen while the printer works, with the pass from the second on
+// (the clock moves a second each time it is read, so every pass is shown).
+TEST_F(DisketteTest, PrintShowsItsMessageWhilePrintingWithThePassFromTheSecondOn) {
+  write_report({chart("T", {digits(100)})});
+  backend.seconds_per_reading = 1;
+  print_at("30 ");
+  std::vector<std::string> shown;
+  for (const console::Screen& s : backend.presented)
+    if (s.row_text(10) != std::string(80, ' ')) shown.push_back(s.row_text(10));
+  const std::string message = std::string(28, ' ') + "Printing Diskette-File";
+  EXPECT_EQ(shown, (std::vector<std::string>{row(message), row(message + " - pass 2"), row(message + " - pass 3"),
+                                             row(message + " - pass 4")}));
+  const console::Screen& first = backend.presented[backend.presented.size() - 4];
+  EXPECT_EQ(first.cell(10, 29).attr, attr(kText + 16, kBackground));
+  EXPECT_EQ(screen_row(10), std::string(80, ' '));
+  EXPECT_EQ(printer_bytes().substr(0, 3), kGroups12);
 }
 
 TEST_F(DisketteTest, AnEmptyOrMissingFileSendsTheCodesAndOnePageStepOnly) {
@@ -237,6 +292,63 @@ TEST_F(DisketteMenuTest, PrintWhileOpenPrintsWhatWasWrittenAndLaterChartsAreAppe
   EXPECT_TRUE(settings.diskette_file_open);
   charts::write_report_line("after");
   EXPECT_EQ(file_lines("KINROL.RPT"), chart("T1", {"a", "after"}));
+}
+
+// The screen shown while the program waits at a row-25 message that begins with `text`.
+const console::Screen* shown_with_message(const console::HeadlessBackend& backend, const std::string& text) {
+  for (const console::Screen& s : backend.presented)
+    if (s.row_text(25).rfind(text, 0) == 0) return &s;
+  return nullptr;
+}
+
+TEST_F(DisketteMenuTest, APrinterThatFailsInPrintIsSaidOnRow25AndTheMenuGoesOn) {
+  const PrinterSetting printer("/dev/full");
+  to_diskette_menu();
+  keys("o");
+  ASSERT_TRUE(start_charts());
+  for (const auto& line : chart("T1", {"a"})) charts::write_report_line(line);
+  keys("p", Enter, Esc);
+  EXPECT_TRUE(run([] { charts::diskette_file_menu(); }));
+  const console::Screen* at_message = shown_with_message(backend, "Printer error");
+  ASSERT_NE(at_message, nullptr);
+  EXPECT_EQ(at_message->row_text(25), row("Printer error: No space left on device ... Press [Esc] to continue"));
+  EXPECT_EQ(at_message->row_text(10), std::string(80, ' '));
+  EXPECT_EQ(screen_row(25), std::string(80, ' '));
+  EXPECT_FALSE(settings.printer_reports);
+  EXPECT_TRUE(settings.diskette_file_open);
+  charts::write_report_line("after");
+  EXPECT_EQ(file_lines("KINROL.RPT"), chart("T1", {"a", "after"}));
+}
+
+// A Diskette-File that fills up in the middle of a line: the line is taken back, the file
+// closed, the chart goes on on the screen; opened again, the next chart starts on a line
+// of its own.
+TEST_F(DisketteMenuTest, ADisketteFileThatFillsUpIsCutBackToItsLastWholeLineAndClosed) {
+  to_diskette_menu();
+  keys("o");
+  ASSERT_TRUE(start_charts());
+  keys(Esc);
+  EXPECT_TRUE(run([] {
+    console::clear_screen();
+    charts::write_report_line("first line");
+    const FileSizeLimit full(read_file("KINROL.RPT").size() + 4);
+    charts::write_report_line("second line");
+    charts::write_report_line("third line");
+  }));
+  const console::Screen* at_message = shown_with_message(backend, "Diskette-File error");
+  ASSERT_NE(at_message, nullptr);
+  EXPECT_EQ(at_message->row_text(25), row("Diskette-File error: File too large ... Press [Esc] to continue"));
+  EXPECT_EQ(read_file("KINROL.RPT"), "first line\r\n");
+  EXPECT_FALSE(settings.diskette_file_open);
+  // The message over, the chart goes on where it was.
+  EXPECT_EQ(screen_row(1), row("first line"));
+  EXPECT_EQ(screen_row(2), row("second line"));
+  EXPECT_EQ(screen_row(3), row("third line"));
+
+  keys("o");
+  EXPECT_TRUE(run([] { charts::diskette_file_menu(); }));
+  charts::write_report_line("next chart");
+  EXPECT_EQ(file_lines("KINROL.RPT"), (std::vector<std::string>{"first line", "next chart"}));
 }
 
 TEST_F(DisketteMenuTest, CloseStopsWritingButKeepsTheFile) {
