@@ -16,6 +16,7 @@
 #include "charts/charts/pedigree.h"
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
+#include "charts/output/diskette.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
@@ -173,6 +174,30 @@ BENCHMARK(BM_AncestorsChart);
 
 void BM_DescendantsChart(benchmark::State& state) { run_chart(state, charts::run_descendants_chart, 1, "99"); }
 BENCHMARK(BM_DescendantsChart);
+
+// PRINT of a Diskette-File whose one chart has a line of state.range(0) characters, at
+// width 3: every pass moves on by one column, so there are as many passes as characters and
+// the time shows whether a pass costs the whole file again.
+void BM_PrintLongLineAtWidth3(benchmark::State& state) {
+  start(state);
+  charts::settings.diskette_file_open = false;
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::string rule(80, '=');
+  std::ofstream(bench().dir / "PRINT.RPT", std::ios::binary)
+      << rule << "\r\nTITLE\r\n" << rule << "\r\n" << std::string(length, 'x') << "\r\n";
+  charts::settings.report_file_name = "PRINT.RPT";
+  ::setenv("KINROLL_PRINTER", "/dev/null", 1);
+  for (auto _ : state) {
+    if (charts::print_strips(3) != charts::StripsPrinted::done) {
+      state.SkipWithError("the printing failed");
+      break;
+    }
+  }
+  state.SetComplexityN(state.range(0));
+  ::unsetenv("KINROLL_PRINTER");
+  console::shutdown_devices();
+}
+BENCHMARK(BM_PrintLongLineAtWidth3)->RangeMultiplier(2)->Range(2500, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 
