@@ -118,6 +118,7 @@ Picture ancestor_picture(AncestorChart chart, int person, int generations, const
   title += charts::person(person).name;
   if (text.ids) title += "  (ID=" + std::to_string(person) + ")";
   tree.picture.title = title;
+  tree.picture.family = type.family();
   tree.place(1);
   double right = 0, bottom = 0;
   for (const Box& box : tree.picture.boxes) {

@@ -221,6 +221,7 @@ Picture descendants_picture(int person, const std::string& generations, const Pe
   std::string title = "DESCENDANTS of " + charts::person(person).name;
   if (text.ids) title += "  (ID=" + std::to_string(person) + ")";
   tree.picture.title = title;
+  tree.picture.family = type.family();
   if (end == charts::DescentEnd::cut) tree.picture.footnote = charts::kDescentCutText;
   tree.choose_full_boxes();
   const std::vector<std::size_t> kept = tree.build_tree();

@@ -44,6 +44,7 @@ struct Picture {
   std::vector<Box> boxes;
   std::vector<Connector> connectors;
   std::string footnote;  // code page 437, set below the boxes (a cut chart says so)
+  std::string family;    // the font the text was measured in, and is to be set in
 };
 
 // The text sizes and spacing every picture is laid out with.

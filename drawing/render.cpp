@@ -70,7 +70,24 @@ void draw_connector(cairo_t* cr, const Connector& connector) {
   cairo_stroke(cr);
 }
 
-void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family) {
+// The part of the picture a page shows, in the picture's own points.
+struct Visible {
+  double left = 0, top = 0, right = 1e300, bottom = 1e300;
+  bool meets(double x0, double y0, double x1, double y1) const {
+    return x1 >= left && x0 <= right && y1 >= top && y0 <= bottom;
+  }
+};
+
+bool meets(const Visible& visible, const Connector& c) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const Point& p : c.points) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return visible.meets(x0, y0, x1, y1);
+}
+
+// Only what the page shows is drawn, so a tree split over many pages is not drawn whole on each.
+void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family, const Visible& visible = {}) {
   use_unhinted_metrics(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, picture.width, picture.height);
@@ -78,8 +95,10 @@ void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family
   cairo_set_source_rgb(cr, 0, 0, 0);
   set_text(cr, family, layout::kTitleSize, true);
   show(cr, layout::kMargin, layout::kMargin + layout::kTitleSize, picture.title);
-  for (const Connector& connector : picture.connectors) draw_connector(cr, connector);
-  for (const Box& box : picture.boxes) draw_box(cr, box, family);
+  for (const Connector& connector : picture.connectors)
+    if (meets(visible, connector)) draw_connector(cr, connector);
+  for (const Box& box : picture.boxes)
+    if (visible.meets(box.x, box.y, box.right(), box.bottom())) draw_box(cr, box, family);
   if (!picture.footnote.empty()) {
     cairo_set_source_rgb(cr, 0.6, 0, 0);
     set_text(cr, family, layout::kNameSize, true);
@@ -149,7 +168,9 @@ std::string render_pdf(const Picture& picture, Paper paper, const std::string& f
       cairo_clip(cr);
       cairo_translate(cr, kPageMargin - column * room_width, kPageMargin - row * room_height);
       cairo_scale(cr, scale, scale);
-      draw_picture(cr, picture, family);
+      const Visible visible{column * room_width / scale, row * room_height / scale, (column + 1) * room_width / scale,
+                            (row + 1) * room_height / scale};
+      draw_picture(cr, picture, family, visible);
       cairo_restore(cr);
       const double left = kPageMargin, top = kPageMargin;
       const double right = kPageMargin + room_width, bottom = kPageMargin + room_height;
@@ -182,7 +203,7 @@ PageSize page_size(Paper paper) {
 }
 
 std::string render_picture(const Picture& picture, Format format, Paper paper) {
-  const std::string family = font_family(FontStyle::proportional);
+  const std::string family = picture.family.empty() ? font_family(FontStyle::proportional) : picture.family;
   if (format == Format::png) return render_png(picture, family);
   if (format == Format::pdf) return render_pdf(picture, paper, family);
   std::string out;
