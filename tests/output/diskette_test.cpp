@@ -163,6 +163,21 @@ TEST_F(DisketteTest, PrintShowsItsMessageWhilePrintingWithThePassFromTheSecondOn
   EXPECT_EQ(printer_bytes().substr(0, 3), kGroups12);
 }
 
+// An end signal ends a PRINT at its next printed line: here the first of the second pass.
+TEST_F(DisketteTest, AnEndSignalEndsPrintAtItsNextPrintedLine) {
+  write_report({chart("T", {digits(100)})});
+  EXPECT_FALSE(run([this] {
+    charts::print_strips(30, [this](int pass) {
+      if (pass == 2) backend.signal_received = SIGINT;
+    });
+  }));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 128 + SIGINT);
+  const std::string rule30(30, '=');
+  EXPECT_EQ(printer_bytes(), kGroups12 + kCrLf + printed(rule30) + printed("T") + printed(rule30) +
+                                 printed(digits(100).substr(0, 30)) + kGroup5);
+}
+
 TEST_F(DisketteTest, AnEmptyOrMissingFileSendsTheCodesAndOnePageStepOnly) {
   print_at("80");
   EXPECT_TRUE(std::filesystem::exists("KINROL.RPT"));

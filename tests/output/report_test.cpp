@@ -2,9 +2,11 @@
 // (without trailing blanks) and the screen (80 columns), and the pause at the bottom.
 #include "charts/output/report.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "charts/database/records.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
 #include "tests/support/frame_support.h"
@@ -136,6 +138,26 @@ TEST_F(ReportLineTest, PauseDependsOnTheCursorRowAlone) {
     EXPECT_EQ(screen_row(shown_on), row80("After other output"));
     EXPECT_EQ(screen_row(25), row80(""));
   }
+}
+
+// An end signal ends a chart at its next line, before that line goes anywhere: the
+// Diskette-File holds every line before it, whole, and the status is the signal's.
+TEST_F(ReportLineTest, AnEndSignalEndsTheChartAtItsNextLine) {
+  console::open_text(charts::kReportFile, "KINROL.RPT", console::TextMode::output);
+  settings.diskette_file_open = true;
+  settings.pause_at_bottom = false;
+  int written = 0;
+  EXPECT_FALSE(run([&] {
+    for (; written < 100; ++written) {
+      if (written == 3) backend.signal_received = SIGTERM;
+      charts::write_report_line(label(written));
+    }
+  }));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 128 + SIGTERM);
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(file_lines("KINROL.RPT"), (std::vector<std::string>{label(0), label(1), label(2)}));
+  EXPECT_EQ(read_file("KINROL.RPT").substr(read_file("KINROL.RPT").size() - 2), "\r\n");
 }
 
 }  // namespace
