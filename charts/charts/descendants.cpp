@@ -47,7 +47,12 @@ void run_descendants_chart() {
   write_generation_ruler("Child   ", generations);
   if (walk_descent(settings.selected_person, value, write_descent_line) == DescentEnd::cut) {
     write_report_line(kDescentCutText);
+    // The message has its own pause; the chart then ends from where its last line left the
+    // cursor, as any chart does.
+    const int row = console::cursor_row();
+    const int column = console::cursor_column();
     show_message(std::string(kDescentCutText) + " ... ", "", "");
+    console::move_cursor(row, column);
   }
   finish_chart();
 }
