@@ -72,16 +72,17 @@ std::string named_with_folder(const std::string& name, const std::string& path) 
   return shown + " (" + path + ")";
 }
 
+// Files are opened close-on-exec ("e"): a printer command started meanwhile does not get them.
 // Opening for reading creates a missing file first, as the PC did for a random file. A
 // folder is no record file, although the host would open it for reading. Returns 0 or the
 // host's error number.
 int open_or_create(const std::string& path, FilePtr& handle) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f && errno == ENOENT) {
-    std::FILE* created = std::fopen(path.c_str(), "ab");
+    std::FILE* created = std::fopen(path.c_str(), "abe");
     if (!created) return errno;
     std::fclose(created);
-    f = std::fopen(path.c_str(), "rb");
+    f = std::fopen(path.c_str(), "rbe");
   }
   if (!f) return errno;
   handle = FilePtr(f);
@@ -94,7 +95,7 @@ int open_or_create(const std::string& path, FilePtr& handle) {
 }
 
 int open_for_writing(const std::string& path, TextMode mode, FilePtr& handle) {
-  std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wb" : "ab");
+  std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wbe" : "abe");
   if (!h) return errno;
   handle = FilePtr(h);
   return 0;

@@ -278,7 +278,9 @@ bool send(const std::string& bytes) {
     const ssize_t n = ::write(p.fd, bytes.data() + done, bytes.size() - done);
     if (n > 0)
       done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR)
+    else if (n == 0)
+      return fail(ENOSPC);  // a device that takes nothing would be asked for ever
+    else if (errno != EINTR)
       return fail(errno);
   }
   return true;
