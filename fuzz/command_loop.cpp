@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Sandbox& box = fuzz::sandbox();
   box.begin_run();
   box.guard("KINROL.OPT", pieces[0]);
-  fuzz::guard_sample_family(box);
+  fuzz::write_sample_family(box);
   fuzz::append_keys(box.backend, pieces[1]);
   fuzz::run_program_part(charts::start_charts);
 

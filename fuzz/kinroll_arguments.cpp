@@ -1,6 +1,9 @@
-// The `kinroll` command line on arbitrary arguments, run in-process on the sample family.
-// An input is the arguments cut at 0 bytes (at most 24). A "/" in an argument becomes "_",
-// so that no argument names a file outside the run's own folder.
+// The `kinroll` command line on arbitrary arguments, run in-process on the sample family, in
+// the run's folder and in its folder "family" (with the family as GEDCOM beside it,
+// family.ged). An input is the arguments cut at 0
+// bytes (at most 24). A "/" in an argument becomes "_", so that no argument names a file
+// outside the run's own folder. Only import-gedcom may write a data base.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::Sandbox& box = fuzz::sandbox();
   box.begin_run();
-  fuzz::guard_sample_family(box);
+  box.guard("family.ged", fuzz::sample_gedcom());
+  const bool importing = std::find(arguments.begin(), arguments.end(), "import-gedcom") != arguments.end();
+  for (const std::string folder : {"", "family/"}) {
+    const std::string options = fuzz::options_file("27,64/18/15/27,50/12/");
+    if (importing) {
+      box.write(folder + "KINROL.OPT", options);
+    } else {
+      box.guard(folder + "KINROL.OPT", options);
+    }
+    fuzz::write_sample_family(box, !importing, folder);
+  }
   {
     fuzz::QuietOutput quiet;
     cli::run_kinroll(static_cast<int>(argv.size()) - 1, argv.data());

@@ -9,19 +9,32 @@
 namespace fuzz {
 namespace {
 
-std::string sample_file(const std::string& name) {
-  std::ifstream in(std::string(KINROLL_SAMPLE_DIR) + "/" + name, std::ios::binary);
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
+std::string sample_file(const std::string& name) { return file_bytes(std::string(KINROLL_SAMPLE_DIR) + "/" + name); }
+
 }  // namespace
 
-void guard_sample_family(Sandbox& box) {
+const std::string& sample_gedcom() {
+  static const std::string bytes = file_bytes(std::string(KINROLL_FUZZ_DIR) + "/corpus/gedcom_import/sample_family_export.ged");
+  return bytes;
+}
+
+void write_sample_family(Sandbox& box, bool guarded, const std::string& folder) {
   static const std::array<std::string, 3> names = {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4"};
   static const std::array<std::string, 3> files = {sample_file(names[0]), sample_file(names[1]), sample_file(names[2])};
-  for (std::size_t i = 0; i < names.size(); ++i) box.guard(names[i], files[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (guarded) {
+      box.guard(folder + names[i], files[i]);
+    } else {
+      box.write(folder + names[i], files[i]);
+    }
+  }
 }
 
 std::string options_file(const std::string& printer_codes) {

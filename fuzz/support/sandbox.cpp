@@ -99,6 +99,7 @@ void Sandbox::begin_run() {
 }
 
 void Sandbox::write(const std::string& name, const std::string& bytes) const {
+  fs::create_directories((folder_ / name).parent_path());
   std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
   out << bytes;
 }

@@ -35,7 +35,8 @@ class Sandbox {
   // Enters the emptied folder, resets the charts and console state and installs the backend
   // with an empty key script.
   void begin_run();
-  // Writes a file the run must never change (a data base file or the options file).
+  // Writes a file the run must never change (a data base file or the options file). Names
+  // may lead through folders, which are made.
   void guard(const std::string& name, const std::string& bytes);
   // Writes a file the run may change or remove.
   void write(const std::string& name, const std::string& bytes) const;
