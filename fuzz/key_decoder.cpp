@@ -30,10 +30,10 @@ bool well_formed(const console::Key& k) {
          (scan >= console::kScanHome && scan <= console::kScanDelete && scan != 74 && scan != 76 && scan != 78);
 }
 
-// The control characters terminals send for Enter, Backspace, Tab and Esc are those keys;
-// every other typed character is the byte whose glyph it is (or its look-alike, which maps
-// onto the same byte). A glyph of a control byte (the note for 13) types that byte, as
-// Alt and the number did on the PC.
+// The control characters terminals send for Enter, Backspace, Tab and Esc are those keys
+// (Ctrl-K and Ctrl-U stay themselves); every other typed character is the byte whose glyph
+// it is (or its look-alike, which maps onto the same byte). A glyph of a control byte (the
+// note for 13) types that byte, as Alt and the number did on the PC.
 void check_typed(wint_t ch, const console::Key& k) {
   if (k.size() != 1) fail("a typed character gave an extended key", ch);
   const unsigned char byte = static_cast<unsigned char>(k[0]);
@@ -51,6 +51,10 @@ void check_typed(wint_t ch, const console::Key& k) {
       return;
     case 27:
       if (byte != console::kEsc) fail("an escape was not Esc", ch);
+      return;
+    case 11:  // Ctrl-K and Ctrl-U, the line editor's erasing keys
+    case 21:
+      if (byte != ch) fail("an erasing key was another key", ch);
       return;
     default:
       break;
