@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -118,6 +119,22 @@ TEST_F(ChartDrawingTest, StandardOutputAndTheTextChartToAFile) {
   EXPECT_EQ(kinroll({"ancestors", "52", "-g", "7", "-o", "chart.txt"}).status, 0);
   EXPECT_EQ(read_file("chart.txt"), read_file("stdout.txt"));
   EXPECT_GT(read_file("chart.txt").size(), 500u);
+}
+
+// A machine without the fonts: fontconfig here sees no font at all.
+TEST_F(ChartDrawingTest, WithoutTheFontsTheCommandSaysWhichAndWritesNothing) {
+  write_file("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + (dir / "no-fonts").string() +
+                               "</dir><cachedir>" + (dir / "cache").string() + "</cachedir></fontconfig>\n");
+  const std::string command = "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "' '" + KINROLL_BIN_DIR +
+                              "/kinroll' chart pedigree 68 --data '" + KINROLL_SAMPLE_DIR +
+                              "' --format svg -o chart.svg 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file("err.txt"),
+            "kinroll: no font for the pictures: DejaVu Sans (with every code page 437 letter) is not installed; "
+            "install fonts-dejavu-core\n");
+  for (const std::string& name : folder()) EXPECT_EQ(name.rfind("chart.svg", 0), std::string::npos) << name;
 }
 
 }  // namespace

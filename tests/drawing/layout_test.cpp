@@ -56,6 +56,24 @@ struct Case {
   std::string what;
 };
 
+// The checks themselves catch what they are for.
+TEST_F(DrawingTest, LayoutChecksFindOverlapsAndLooseEnds) {
+  drawing::Picture picture;
+  picture.width = picture.height = 200;
+  drawing::Box a;
+  a.x = 10, a.y = 10, a.width = 50, a.height = 20;
+  drawing::Box b = a;
+  b.x = 40, b.person = 2;
+  drawing::Box c = a;
+  c.y = 30, c.person = 3;  // touches a's bottom edge without overlapping
+  picture.boxes = {a, b, c};
+  picture.connectors = {drawing::Connector{{{35, 30}, {35, 31}, {100, 100}}}};
+  EXPECT_EQ(overlapping_boxes(picture).size(), 1u);
+  EXPECT_EQ(loose_connector_ends(picture), std::vector<std::string>{"a connector ends at (100.000000, 100.000000), on no box edge"});
+  picture.width = 80;
+  EXPECT_EQ(boxes_outside(picture).size(), 1u);
+}
+
 TEST_F(DrawingTest, SampleFamilyTreesMatchTheirTextCharts) {
   charts::open_data_base_folder(KINROLL_SAMPLE_DIR);
   const std::vector<Case> cases = {
@@ -126,6 +144,9 @@ TEST_F(DrawingTest, JoinedLinesOfDescentAreDrawnOnceEach) {
   expect_sound_layout(picture);
   expect_persons_of_text_chart(request, picture);
   EXPECT_EQ(drawn_persons(picture, BoxKind::person).size(), 3u + 4u * 10u);  // depths 1-2, then 3-12
+  // Everyone below the second generation is reached through both parents: the second time
+  // as a reference, whose own children are not drawn again.
+  EXPECT_EQ(drawn_persons(picture, BoxKind::reference).size(), 4u * 9u);
   EXPECT_EQ(picture.footnote, "");
 
   const drawing::Picture cut = drawing::chart_picture(tree_request(ChartKind::descendants, 1, "99"));
