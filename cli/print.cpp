@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charts/charts/chart_run.h"
 #include "charts/output/diskette.h"
@@ -13,6 +14,8 @@
 #include "cli/command.h"
 #include "cli/data_base.h"
 #include "console/console.h"
+#include "console/files.h"
+#include "console/printer.h"
 
 namespace cli {
 namespace {
@@ -47,18 +50,25 @@ int print_report(const PrintOptions& o) {
   // A name such as "b:x" must not read as a drive letter.
   const std::string path = o.report_file.size() >= 2 && o.report_file[1] == ':' ? "./" + o.report_file : o.report_file;
   charts::settings.report_file_name = path;
+  // The printer must not write into this data base, wherever its folder is.
+  std::vector<std::string> kept_off = {path, console::host_path("KINROL.OPT", o.data)};
+  for (const std::string* name : {&charts::settings.db1_file_name, &charts::settings.db2_file_name,
+                                  &charts::settings.db4_file_name})
+    kept_off.push_back(console::host_path(*name, o.data));
+  console::keep_printer_off(kept_off);
   // The printer stream is the console's own: standard output becomes its destination.
   if (o.output == "-") ::setenv("KINROLL_PRINTER", kStandardOutput, 1);
   charts::StripsPrinted printed = charts::StripsPrinted::done;
+  std::string reason;
   try {
     printed = charts::print_strips(o.width);
+    reason = printed == charts::StripsPrinted::printer_failed ? console::take_printer_failure() : console::file_failure();
     console::shutdown_devices();
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message};
   }
-  if (printed == charts::StripsPrinted::file_failed) throw Failure{1, o.report_file + ": " + console::file_failure()};
+  if (printed == charts::StripsPrinted::file_failed) throw Failure{1, o.report_file + ": " + reason};
   if (printed == charts::StripsPrinted::printer_failed) {
-    const std::string reason = console::take_printer_failure();
     // A reader that went away ends the printing quietly, as for every other output.
     if (o.output == "-" && reason == std::strerror(EPIPE)) throw Failure{0, ""};
     const char* printer = std::getenv("KINROLL_PRINTER");
