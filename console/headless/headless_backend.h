@@ -16,6 +16,8 @@ class HeadlessBackend : public Backend {
  public:
   void present(const Screen& screen) override {
     ++presents;
+    // A long run (a benchmark) keeps only the latest screens.
+    if (presented.size() >= kScreensKept) presented.erase(presented.begin());
     presented.push_back(screen);
   }
   std::optional<Key> poll_key() override;
@@ -34,7 +36,8 @@ class HeadlessBackend : public Backend {
   double clock = 0.0;
   std::vector<double> bell_times;
   int presents = 0;
-  std::vector<Screen> presented;   // every screen shown, in order
+  static constexpr std::size_t kScreensKept = 1000;
+  std::vector<Screen> presented;   // the screens shown, in order
   double seconds_per_reading = 0;  // how far the clock moves each time the program reads it
   int keys_read = 0;
   int signal_received = 0;  // a test sets it to stand for an end signal that has arrived
