@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <set>
 
 #include "charts/charts/descent_walk.h"
 #include "charts/database/person_table.h"
@@ -108,6 +109,32 @@ struct DescendantsLayout {
       kept.push_back(i);
     }
     return kept;
+  }
+
+  // A reference stands for a person drawn in full elsewhere with everything below them. In a
+  // data base out of sequence the persons below one line of a person can differ from those
+  // below another (the child search starts where the path left it); a line whose persons
+  // would otherwise be missing from the picture is drawn in full as well.
+  std::vector<std::size_t> build_kept_tree() {
+    for (;;) {
+      for (Node& node : nodes) node.marriages.clear();
+      const std::vector<std::size_t> kept = build_tree();
+      std::set<int> drawn;
+      for (std::size_t index : kept)
+        if (nodes[index].full) drawn.insert(nodes[index].line.person);
+      bool widened = false;
+      for (std::size_t index : kept) {
+        if (nodes[index].full) continue;
+        for (std::size_t below = index + 1; below < nodes.size() && nodes[below].line.depth > nodes[index].line.depth; ++below) {
+          if (drawn.count(nodes[below].line.person) == 0) {
+            nodes[index].full = true;
+            widened = true;
+            break;
+          }
+        }
+      }
+      if (!widened) return kept;
+    }
   }
 
   Marriage& marriage_of(Node& parent, const charts::DescentLine& child) {
@@ -224,7 +251,7 @@ Picture descendants_picture(int person, const std::string& generations, const Pe
   tree.picture.family = type.family();
   if (end == charts::DescentEnd::cut) tree.picture.footnote = charts::kDescentCutText;
   tree.choose_full_boxes();
-  const std::vector<std::size_t> kept = tree.build_tree();
+  const std::vector<std::size_t> kept = tree.build_kept_tree();
   std::size_t most_lines = 1;
   for (std::size_t index : kept) {
     Node& node = tree.nodes[index];

@@ -134,6 +134,35 @@ TEST_F(DrawingTest, WholeTreeOfTheLargestDataBase) {
   }
 }
 
+// Out of sequence: a loop of parent links, and a child numbered below its father (4 below 6),
+// whom the chart finds under one of the father's two lines only (its child search starts
+// where the path left it). Everyone of the text chart is in the tree, in full.
+TEST_F(DrawingTest, OutOfSequenceDataBase) {
+  Database db;
+  db.person("Root Berg");                        // 1
+  db.person("Anna Berg", Sex::female).father(1); // 2
+  db.person("Bo Berg").father(1);                // 3
+  db.person("Xena Berg", Sex::female).father(6); // 4
+  db.person("Quist Berg").father(2);             // 5
+  db.person("Per Berg").parents(3, 2);           // 6
+  db.person("Loop A").parents(8, 1);             // 7
+  db.person("Loop B").father(7);                 // 8
+  db.write();
+  write_options_file();
+  charts::open_data_base_folder(".");
+  for (const char* generations : {"99", "3", "4"}) {
+    SCOPED_TRACE(generations);
+    const auto request = tree_request(ChartKind::descendants, 1, generations);
+    const drawing::Picture picture = drawing::chart_picture(request);
+    expect_sound_layout(picture);
+    Persons text;
+    for (const auto& [person, times] : text_chart_persons(request)) text[person] = 1;
+    Persons full;
+    for (const auto& [person, times] : drawn_persons(picture, BoxKind::person)) full[person] = 1;
+    EXPECT_EQ(full, text);
+  }
+}
+
 // Every person is drawn once however often the text lists them, and the text's cut is said.
 TEST_F(DrawingTest, JoinedLinesOfDescentAreDrawnOnceEach) {
   write_joined_descent();
