@@ -43,7 +43,10 @@ LineOutput::~LineOutput() {
 }
 
 void LineOutput::line(const std::string& cp437) {
-  pending_ += encoding_ == Encoding::utf8 ? console::cp437::to_utf8(cp437) : cp437;
+  if (encoding_ == Encoding::utf8)
+    console::cp437::append_as_utf8(pending_, cp437);
+  else
+    pending_ += cp437;
   pending_ += '\n';
   if (pending_.size() >= kFlushAt) flush();
 }

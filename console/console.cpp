@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "console/backend.h"
@@ -155,7 +156,28 @@ void exit_program() {
 
 void close_all() { close_all_files(); }
 
+namespace {
+
+bool skipped_in_numbers(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Most fields of a data base hold only digits and blanks: their value is summed up here,
+// exactly what strtod gives for them (up to 15 digits every such value is exact in a double).
+std::optional<double> plain_digits_value(const std::string& text) {
+  constexpr int kExactDigits = 15;
+  long long value = 0;
+  int digits = 0;
+  for (const char c : text) {
+    if (skipped_in_numbers(c)) continue;
+    if (c < '0' || c > '9' || ++digits > kExactDigits) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<double>(value);
+}
+
+}  // namespace
+
 double number_of(const std::string& text) {
+  if (const auto plain = plain_digits_value(text)) return *plain;
   std::string clean;
   for (char c : text)
     if (c != ' ' && c != '\t' && c != '\n') clean.push_back(c);

@@ -124,10 +124,23 @@ std::optional<unsigned char> from_unicode(char32_t u) {
   return found->second;
 }
 
+void append_as_utf8(std::string& out, const std::string& cp437) {
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    // Printable ASCII is its own UTF-8: whole runs of it are copied at once.
+    std::size_t run = i;
+    while (run < cp437.size() && cp437[run] >= 32 && cp437[run] < 127) ++run;
+    out.append(cp437, i, run - i);
+    if (run == cp437.size()) break;
+    append_utf8(out, to_unicode(static_cast<unsigned char>(cp437[run])));
+    i = run + 1;
+  }
+}
+
 std::string to_utf8(const std::string& cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) append_utf8(out, to_unicode(static_cast<unsigned char>(c)));
+  append_as_utf8(out, cp437);
   return out;
 }
 

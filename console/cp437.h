@@ -19,6 +19,8 @@ std::optional<unsigned char> from_unicode(char32_t u);
 
 // Every byte's glyph as UTF-8.
 std::string to_utf8(const std::string& cp437);
+// The same, appended to `out`.
+void append_as_utf8(std::string& out, const std::string& cp437);
 
 // UTF-8 to code page 437: characters without a code page 437 form and malformed bytes are
 // dropped, and *all_mapped (when given) tells whether anything was dropped.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,13 @@ struct OpenFile {
   long last_record = 0;
   std::string buffer;
   TextMode mode = TextMode::input;
+  // A record file is read a block at a time: one read for a whole person table instead of a
+  // seek and a read per record. The programs never write these files while they hold them.
+  std::string block;
+  long block_start = -1;
 };
+
+constexpr std::size_t kBlockSize = 1 << 16;
 
 std::map<int, OpenFile>& files() {
   static std::map<int, OpenFile> table;
@@ -142,6 +149,8 @@ std::string host_path(const std::string& dos_name, const std::string& current_fo
     }
     name = name.substr(2);
   }
+  // A name with a folder in it is a host path already, found as it is written.
+  if (name.find('/') != std::string::npos) return (dir / name).string();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string found = entry.path().filename().string();
@@ -174,10 +183,25 @@ const std::string& read_record(int number, long record_no) {
   f.last_record = record_no;
   if (record_no < 1) return f.buffer;
   const long offset = (record_no - 1) * static_cast<long>(f.record_length);
-  if (std::fseek(f.handle.get(), offset, SEEK_SET) != 0) return f.buffer;
-  const std::size_t got = std::fread(f.buffer.data(), 1, f.buffer.size(), f.handle.get());
-  if (got < f.buffer.size() && std::ferror(f.handle.get())) file_failure_end(f.name, f.path, errno);
-  std::clearerr(f.handle.get());
+  const long length = static_cast<long>(f.buffer.size());
+  const long block_end = f.block_start + static_cast<long>(f.block.size());
+  if (f.block_start < 0 || offset < f.block_start || offset + length > block_end) {
+    f.block.resize(std::max(kBlockSize, f.buffer.size()));
+    ssize_t got = -1;
+    do {
+      got = ::pread(::fileno(f.handle.get()), f.block.data(), f.block.size(), static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      f.block_start = -1;
+      file_failure_end(f.name, f.path, errno);
+    }
+    f.block.resize(static_cast<std::size_t>(got));
+    f.block_start = offset;
+  }
+  // Past the end the record keeps its code-0 characters, a short last record is padded with them.
+  const long available = std::min(length, f.block_start + static_cast<long>(f.block.size()) - offset);
+  if (available > 0)
+    f.block.copy(f.buffer.data(), static_cast<std::size_t>(available), static_cast<std::size_t>(offset - f.block_start));
   return f.buffer;
 }
 

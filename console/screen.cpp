@@ -1,6 +1,8 @@
 // The cell grid and its write rules: wrap at column 80, scroll rows 1-24 only.
 #include "console/screen.h"
 
+#include <algorithm>
+
 namespace console {
 
 std::uint8_t make_attribute(int foreground, int background) {
@@ -28,10 +30,12 @@ void Screen::move_cursor(int row, int column) {
 
 void Screen::set_colour(int foreground, int background) { attr_ = make_attribute(foreground, background); }
 
+// Rows 2-24 are one run of cells, moved up a row in one piece.
 void Screen::scroll_up() {
-  for (int r = 1; r < kRows - 1; ++r)
-    for (int c = 1; c <= kColumns; ++c) cells_[index(r, c)] = cells_[index(r + 1, c)];
-  for (int c = 1; c <= kColumns; ++c) cells_[index(kRows - 1, c)] = Cell{' ', attr_};
+  const auto row_2 = cells_.begin() + index(2, 1);
+  const auto row_24 = cells_.begin() + index(kRows - 1, 1);
+  std::copy(row_2, row_24 + kColumns, cells_.begin());
+  std::fill(row_24, row_24 + kColumns, Cell{' ', attr_});
 }
 
 // A line end on row 24 or 25 scrolls rows 1-24 and leaves the cursor on row 24.
@@ -45,13 +49,18 @@ void Screen::new_line() {
   }
 }
 
-void Screen::put_char(char c) {
-  cells_[index(row_, column_)] = Cell{static_cast<std::uint8_t>(c), attr_};
-  if (++column_ > kColumns) new_line();
-}
-
+// The part of the text that fits on the cursor's row is stored in one run.
 void Screen::write(const std::string& text) {
-  for (char c : text) put_char(c);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::size_t n = std::min(room, text.size() - from);
+    Cell* cell = &cells_[index(row_, column_)];
+    for (std::size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(text[from + i]), attr_};
+    from += n;
+    column_ += static_cast<int>(n);
+    if (column_ > kColumns) new_line();
+  }
 }
 
 void Screen::write_line(const std::string& text) {

@@ -54,7 +54,6 @@ class Screen {
 
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-  void put_char(char c);
   void new_line();
   void scroll_up();
 

@@ -1,8 +1,10 @@
 // Depth first over the person table with a descent stack, as the descendants chart lists them.
 #include "charts/charts/descent_walk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
@@ -20,6 +22,28 @@ struct Descent {
   int lines = 0;
   bool cut = false;
   const std::function<void(const DescentLine&)>* line = nullptr;
+  // Every person's children in ascending number (a child of a couple under both), so that a
+  // child search looks at children only instead of at the whole table.
+  std::vector<int> children;         // grouped by parent
+  std::vector<std::size_t> first;    // first[p] .. first[p + 1]: the children of p
+
+  void index_children() {
+    const std::size_t count = static_cast<std::size_t>(person_count);
+    std::vector<std::size_t> sizes(count + 2, 0);
+    auto parents = [count](int q, auto&& each) {
+      const PersonEntry& entry = person(q);
+      const auto father = static_cast<std::size_t>(entry.father);
+      const auto mother = static_cast<std::size_t>(entry.mother);
+      if (father >= 1 && father <= count) each(father);
+      if (mother >= 1 && mother <= count && mother != father) each(mother);
+    };
+    for (int q = 1; q <= person_count; ++q) parents(q, [&](std::size_t p) { ++sizes[p]; });
+    first.assign(count + 2, 0);
+    for (std::size_t p = 1; p <= count + 1; ++p) first[p] = first[p - 1] + sizes[p - 1];
+    children.assign(first[count + 1], 0);
+    std::vector<std::size_t> next(first.begin(), first.end());
+    for (int q = 1; q <= person_count; ++q) parents(q, [&](std::size_t p) { children[next[p]++] = q; });
+  }
 
   int& at(int d) { return stack[static_cast<std::size_t>(d)]; }
   bool on_path(int q) const {
@@ -53,11 +77,11 @@ bool shows_child(int child, const Descent& descent) {
 // already on the path (a loop of parent links in an out-of-sequence data base) is not
 // descended into again.
 int find_child(int parent, int start, const Descent& descent) {
-  if (parent == 0) return 0;
-  for (int q = start; q <= person_count; ++q) {
-    const PersonEntry& entry = person(q);
-    if ((entry.father == parent || entry.mother == parent) && !descent.on_path(q)) return q;
-  }
+  if (parent <= 0 || parent > person_count) return 0;
+  const auto from = descent.children.begin() + static_cast<std::ptrdiff_t>(descent.first[static_cast<std::size_t>(parent)]);
+  const auto to = descent.children.begin() + static_cast<std::ptrdiff_t>(descent.first[static_cast<std::size_t>(parent) + 1]);
+  for (auto q = std::lower_bound(from, to, start); q != to; ++q)
+    if (!descent.on_path(*q)) return *q;
   return 0;
 }
 
@@ -113,6 +137,7 @@ DescentEnd walk_descent(int selected, double depth_limit, const std::function<vo
   Descent descent;
   descent.depth_limit = depth_limit;
   descent.line = &line;
+  descent.index_children();
   const int root = descent_root(selected);
   if (descent.depth <= descent.depth_limit && !descent.emit(known(root), 0)) return DescentEnd::cut;
   walk_children(root, descent);
