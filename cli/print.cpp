@@ -60,14 +60,18 @@ int print_report(const PrintOptions& o) {
   if (o.output == "-") ::setenv("KINROLL_PRINTER", kStandardOutput, 1);
   charts::StripsPrinted printed = charts::StripsPrinted::done;
   std::string reason;
+  std::string notice;
   try {
     printed = charts::print_strips(o.width);
     reason = printed == charts::StripsPrinted::printer_failed ? console::take_printer_failure() : console::file_failure();
     console::shutdown_devices();
+    // A printer command that failed at its end is said once it has ended.
+    notice = console::take_printer_notice();
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message};
   }
   if (printed == charts::StripsPrinted::file_failed) throw Failure{1, o.report_file + ": " + reason};
+  if (printed == charts::StripsPrinted::done && !notice.empty()) throw Failure{1, notice};
   if (printed == charts::StripsPrinted::printer_failed) {
     // A reader that went away ends the printing quietly, as for every other output.
     if (o.output == "-" && reason == std::strerror(EPIPE)) throw Failure{0, ""};
