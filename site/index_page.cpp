@@ -39,11 +39,23 @@ bool is_letter(unsigned char c) {
   return (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5);
 }
 
-// Sorting key: the capitals of the name, so that "de Vries" and "De Vries" stand together.
+// The letter without its accent, for sorting: code page 437 bytes 128-165 by their letters.
+char base_letter(unsigned char c) {
+  static constexpr char kBase[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU" "?????" "AIOUNN";
+  if (c >= 0x80 && c <= 0xA5 && kBase[c - 0x80] != '?') return kBase[c - 0x80];
+  return static_cast<char>(capital(c));
+}
+
+// Sorting key: the letters in capitals without accents, so that "de Vries" and "De Vries",
+// "Béranger" and "Berg" stand where a reader looks for them; the capitals with their
+// accents decide between names that are otherwise alike.
 std::string sort_key(const std::string& text) {
-  std::string key;
-  for (const char c : text) key += static_cast<char>(capital(static_cast<unsigned char>(c)));
-  return key;
+  std::string key, accented;
+  for (const char c : text) {
+    key += base_letter(static_cast<unsigned char>(c));
+    accented += static_cast<char>(capital(static_cast<unsigned char>(c)));
+  }
+  return key + '\x01' + accented;
 }
 
 struct Entry {
@@ -96,12 +108,12 @@ std::string index_page(const Family& family, const std::string& site_title_html)
     const std::string surname = surname_of(individual.name);
     const std::string key = sort_key(surname);
     Letter* letter = &rest;
-    if (!key.empty() && is_letter(static_cast<unsigned char>(key[0]))) {
-      const unsigned char first = static_cast<unsigned char>(key[0]);
+    if (!surname.empty() && is_letter(static_cast<unsigned char>(surname[0]))) {
+      const unsigned char first = capital(static_cast<unsigned char>(surname[0]));
       if (first >= 'A' && first <= 'Z') {
         letter = &letters[static_cast<std::size_t>(first - 'A')];
       } else {
-        auto [it, added] = others.try_emplace(first, Letter{index_letter(key), {}});
+        auto [it, added] = others.try_emplace(first, Letter{index_letter(surname), {}});
         letter = &it->second;
       }
     }
