@@ -27,6 +27,11 @@ class SiteFolder {
   // Renames the new site into place, replacing the old one (with force) only then.
   void finish();
 
+  // Counts files that another process wrote into the new site through write().
+  void count(std::uintmax_t bytes, int files) {
+    bytes_ += bytes;
+    files_ += files;
+  }
   std::uintmax_t bytes() const { return bytes_; }
   int files() const { return files_; }
 

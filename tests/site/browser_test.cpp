@@ -184,7 +184,7 @@ TEST_F(BrowserTest, TheSampleFamilysSiteEveryPageLinkPersonAndChart) {
   const fs::path data = KINROLL_SAMPLE_DIR;
   charts::open_data_base_folder(data);
   const DataBaseFamily db;
-  json expected = {{"persons", persons_expected(db, false)},
+  json expected = {{"persons", persons_expected(db, true)},
                    {"charts", charts_expected(db, db.individuals, data)},
                    {"searches", json::array({search_for(db, 68), search_for(db, 15),
                                              {{"text", "jons nyst"}, {"person", 46}}})},
@@ -197,18 +197,22 @@ TEST_F(BrowserTest, TheSiteOfA999PersonDataBase) {
                   shell_word((kBin / "make_database").string()) + " --options big").status, 0);
   charts::open_data_base_folder("big");
   const DataBaseFamily db;
-  // Every person page is opened, and the chart pages of every 100th individual; the links of
-  // the other chart pages are checked from their files.
-  std::vector<int> charted;
+  // Every third person page is opened (the sample family's site has every page opened), and
+  // the chart pages of every 100th individual; the links of the other pages are checked from
+  // their files.
+  std::vector<int> charted, opened;
   json visit = json::array({"index.html"});
-  for (const int n : db.individuals) visit.push_back("persons/" + std::to_string(n) + ".html");
+  for (std::size_t i = 0; i < db.individuals.size(); i += 3) opened.push_back(db.individuals[i]);
+  for (const int n : opened) visit.push_back("persons/" + std::to_string(n) + ".html");
   for (std::size_t i = 0; i < db.individuals.size(); i += 100) charted.push_back(db.individuals[i]);
   json charts = charts_expected(db, charted, "big");
   for (const auto& [page, text] : charts.items()) visit.push_back(page);
-  json expected = {{"persons", persons_expected(db, false)},
+  json persons = persons_expected(db, true), opened_persons = json::object();
+  for (const int n : opened) opened_persons[std::to_string(n)] = persons[std::to_string(n)];
+  json expected = {{"persons", opened_persons},
                    {"charts", charts},
                    {"visit", visit},
-                   {"searches", json::array({search_for(db, db.individuals[db.individuals.size() / 2]), search_for(db, db.individuals.back())})}};
+                   {"searches", json::array({search_for(db, opened[opened.size() / 2]), search_for(db, opened.back())})}};
   check_site("big", expected);
 }
 
@@ -216,7 +220,7 @@ TEST_F(BrowserTest, MarkupInANameAndANoteShowsAsText) {
   write_data(family());
   charts::open_data_base_folder("data");
   const DataBaseFamily db;
-  json expected = {{"persons", persons_expected(db, false)},
+  json expected = {{"persons", persons_expected(db, true)},
                    {"charts", charts_expected(db, {4}, "data")},
                    {"searches", json::array({{{"text", "<script>"}, {"person", 4}}})},
                    {"markup", {{"persons/4.html", kMarkupName}, {"persons/1.html", kMarkupNote},

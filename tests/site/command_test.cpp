@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 
 #include "tests/site/site_support.h"
 
@@ -81,23 +82,38 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
 }
 
 TEST_F(SiteCommandTest, AFailureWhileWritingLeavesTheOldSiteAndNoTemporaryFolder) {
-  ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "site"}).status, 0);
-  const auto before = folder_files("site");
-  // A file size limit makes a page's write fail part way through the site.
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 3000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const CommandResult result = kinroll({"site", "--data", "data", "-o", "site", "--force"});
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  // 40 persons: enough for the person pages to be written by processes of their own.
+  Database many;
+  for (int n = 1; n <= 40; ++n) many.person("Person " + std::to_string(n)).parents(n > 2 ? n - 2 : 0, n > 2 ? n - 1 : 0);
+  fs::create_directory("many");
+  many.write("many");
+  fs::copy_file("data/KINROL.OPT", "many/KINROL.OPT");
+  struct Case {
+    std::string data;
+    rlim_t limit;  // a file size limit that makes a write fail part way through the site
+    std::string failing;
+  };
+  // The front page passes 3 000 bytes; only person pages with their pictures pass 30 000.
+  for (const Case& c : {Case{"data", 3000, "index.html"}, Case{"many", 30000, "persons/[0-9]+.html"}}) {
+    SCOPED_TRACE(c.data);
+    ASSERT_EQ(kinroll({"site", "--data", c.data, "-o", "site", "--force"}).status, 0);
+    const auto before = folder_files("site");
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = c.limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const CommandResult result = kinroll({"site", "--data", c.data, "-o", "site", "--force"});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
 
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find(": File too large\n"), std::string::npos) << result.err;
-  EXPECT_EQ(folder_files("site"), before);
-  EXPECT_EQ(here(), (std::set<std::string>{"data", "site"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("kinroll: .*/" + c.failing + ": File too large\n")))
+        << result.err;
+    EXPECT_EQ(folder_files("site"), before);
+    EXPECT_EQ(here(), (std::set<std::string>{"data", "many", "site"}));
+  }
 }
 
 TEST_F(SiteCommandTest, AnEmptyOrMissingDataBaseWritesNoSite) {

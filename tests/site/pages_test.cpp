@@ -4,8 +4,10 @@
 
 #include "charts/charts/chart_run.h"
 #include "console/cp437.h"
+#include "drawing/drawing.h"
 #include "site/chart_pages.h"
 #include "site/index_page.h"
+#include "site/pedigree_picture.h"
 #include "site/text.h"
 #include "tests/site/site_support.h"
 
@@ -51,7 +53,18 @@ std::string unescaped(std::string text) {
 }
 
 TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
-  EXPECT_EQ(file("persons/3.html"), R"(<!DOCTYPE html>
+  // The drawn pedigree is the drawing code's, set in the page as its own element.
+  std::string page = file("persons/3.html");
+  const std::size_t svg = page.find("<svg"), svg_end = page.find("</svg>");
+  ASSERT_NE(svg_end, std::string::npos);
+  charts::open_data_base_folder("data");
+  // Cairo numbers its surfaces through the whole run.
+  const std::regex surface_number(R"(id="surface\d+")");
+  EXPECT_EQ(std::regex_replace(page.substr(svg, svg_end + 6 - svg), surface_number, "id=\"surface\""),
+            std::regex_replace(site::inline_svg(drawing::pedigree_svg(3, 4, true, false), "Pedigree of John Smith"),
+                               surface_number, "id=\"surface\""));
+  page.replace(svg, svg_end + 6 - svg, "<svg/>");
+  EXPECT_EQ(page, R"(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -101,6 +114,13 @@ TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
 <ul class="half-siblings">
 <li><a href="../persons/9.html">Paul Smith</a> (1810–)</li>
 </ul>
+</section>
+<section id="pedigree">
+<h2>Pedigree</h2>
+<figure>
+<svg/>
+<figcaption>The ancestors of John Smith, drawn.</figcaption>
+</figure>
 </section>
 <section id="charts">
 <h2>Charts</h2>
@@ -232,6 +252,14 @@ TEST_F(PagesTest, MarkupInNamesAndNotesStandsAsTextOnEveryPage) {
   }
   // Her own page and charts, her husband's and daughter's pages and charts, the index.
   EXPECT_GE(pages_with_the_name, 10);
+}
+
+TEST(SiteTextTest, AnSvgDocumentBecomesANamedElementOfThePage) {
+  EXPECT_EQ(site::inline_svg("<?xml version=\"1.0\"?>\n<svg width=\"10pt\" viewBox=\"0 0 10 10\">\n<path d=\"M0 0\"/>\n</svg>\n",
+                             "Pedigree of Mary &lt;b&gt;"),
+            "<svg width=\"10pt\" viewBox=\"0 0 10 10\" role=\"img\" aria-label=\"Pedigree of Mary &lt;b&gt;\">"
+            "<title>Pedigree of Mary &lt;b&gt;</title>\n<path d=\"M0 0\"/>\n</svg>");
+  EXPECT_EQ(site::inline_svg("not a picture", "x"), "");
 }
 
 TEST(SiteTextTest, DatesReadAsTheyAreMeant) {

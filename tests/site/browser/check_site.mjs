@@ -213,7 +213,7 @@ async function search(tab, { text, person }) {
 }
 
 // With scripts off the search stays hidden and the surname index reaches everyone.
-async function without_scripts(browser) {
+async function without_scripts(browser, pages) {
   const tab = await browser.newPage();
   await tab.setJavaScriptEnabled(false);
   await tab.goto(pathToFileURL(path.join(site, "index.html")).href, { waitUntil: "load", timeout: kPageTimeout });
@@ -222,7 +222,7 @@ async function without_scripts(browser) {
     reached: new Set([...document.querySelectorAll("#names a[href^='persons/']")].map((a) => a.getAttribute("href"))).size,
   }));
   if (shown.search_visible) fault("index.html without scripts", "the search shows, though it cannot work");
-  const persons = Object.keys(expected.persons).length;
+  const persons = pages.filter((where) => where.startsWith("persons/")).length;
   if (shown.reached !== persons) fault("index.html without scripts", `the index reaches ${shown.reached} of ${persons} persons`);
   await tab.close();
 }
@@ -258,7 +258,7 @@ async function main() {
     }));
     for (const wanted of expected.searches ?? [])
       await search(tabs[0], wanted).catch((error) => fault(`search "${wanted.text}"`, error.message));
-    await without_scripts(browser);
+    await without_scripts(browser, pages);
     if (expected.screenshot) await screenshot(browser, expected.screenshot);
     for (const where of [...Object.keys(expected.persons).map((n) => `persons/${n}.html`), ...Object.keys(expected.charts)])
       if (!pages.includes(where)) fault(where, "the site has no such page");
