@@ -62,11 +62,18 @@ int run_check(const CheckOptions& options) {
       std::cerr << "kinroll: " << inspection.unreadable[i] << '\n';
     throw Failure{kUnreadable, inspection.unreadable.back()};
   }
-  LineOutput out(Encoding::utf8);
-  for (const charts::Finding& finding : inspection.findings) out.line(charts::finding_line(finding));
-  out.line(charts::summary_line(inspection));
-  out.flush();
-  return inspection.findings.empty() ? 0 : 1;
+  const int status = inspection.findings.empty() ? 0 : 1;
+  try {
+    LineOutput out(Encoding::utf8);
+    for (const charts::Finding& finding : inspection.findings) out.line(charts::finding_line(finding));
+    out.line(charts::summary_line(inspection));
+    out.flush();
+  } catch (const Failure& failure) {
+    // A reader that went away ends the check quietly, but the status still says what was found.
+    if (failure.status == 0 && failure.message.empty()) return status;
+    throw;
+  }
+  return status;
 }
 
 Runner add_check_command(CLI::App& app) {

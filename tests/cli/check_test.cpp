@@ -1,6 +1,8 @@
 // `kinroll check` on small damaged data bases: each finding's whole line, the summary, the
 // statuses, and a folder left exactly as it was, whatever is missing or damaged in it.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include "charts/shell/startup.h"
 #include "cli/command.h"
 #include "tests/support/harness.h"
+
+extern char** environ;
 
 namespace kinroll_test {
 namespace {
@@ -354,6 +358,34 @@ TEST_F(CheckTest, AnExporterLearnsWhichLinksAreDamagedOnTheDataBaseItOpened) {
   ASSERT_EQ(inspection.findings.size(), 3U);
   EXPECT_EQ(charts::finding_line(inspection.findings[0]),
             "family/KINROL.DB1 record 3, father number: \"0x1\" is not a person number and reads as none");
+}
+
+TEST_F(CheckTest, AReaderThatWentAwayEndsTheCheckQuietlyWithItsStatus) {
+  write_options_file();
+  Database db;
+  family(db);
+  PersonRef(&db, 3).father(3);
+  db.write();
+  // The real program, its standard output a pipe whose reader is gone, its messages in a file.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string program = KINROLL_BIN_DIR "/kinroll", command = "check";
+  char* argv[] = {program.data(), command.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file(dir.string() + ".err"), "");
+  fs::remove(dir.string() + ".err");
 }
 
 }  // namespace
