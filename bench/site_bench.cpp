@@ -29,27 +29,55 @@ SiteSize size_of(const fs::path& folder) {
   return size;
 }
 
-void BM_SiteOf999Persons(benchmark::State& state) {
-  const fs::path work = fs::temp_directory_path() / ("kinroll-site-bench-" + std::to_string(::getpid()));
-  fs::create_directories(work);
-  const std::string data = (work / "data").string(), site = (work / "site").string();
-  const std::string make = (kBin / "make_database").string();
-  if (std::system((make + " --generate 999 " + data + " >/dev/null && " + make + " --options " + data + " >/dev/null").c_str()) != 0) {
+// The 999-person data base, made once for both benchmarks.
+struct Work {
+  fs::path folder = fs::temp_directory_path() / ("kinroll-site-bench-" + std::to_string(::getpid()));
+  std::string data = (folder / "data").string();
+  std::string site = (folder / "site").string();
+  bool made = false;
+  Work() {
+    fs::create_directories(folder);
+    const std::string make = (kBin / "make_database").string();
+    made = std::system((make + " --generate 999 " + data + " >/dev/null && " + make + " --options " + data + " >/dev/null").c_str()) == 0;
+  }
+  ~Work() { fs::remove_all(folder); }
+};
+
+Work& work() {
+  static Work w;
+  return w;
+}
+
+void run_site(benchmark::State& state, bool replacing) {
+  Work& w = work();
+  if (!w.made) {
     state.SkipWithError("make_database failed");
     return;
   }
-  const std::string command = (kBin / "kinroll").string() + " site --data " + data + " -o " + site + " --force >/dev/null";
+  const std::string command = (kBin / "kinroll").string() + " site --data " + w.data + " -o " + w.site +
+                              (replacing ? " --force" : "") + " >/dev/null";
+  if (replacing && std::system(command.c_str()) != 0) state.SkipWithError("kinroll site failed");
   for (auto _ : state) {
+    if (!replacing) {
+      state.PauseTiming();
+      fs::remove_all(w.site);
+      state.ResumeTiming();
+    }
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("kinroll site failed");
       break;
     }
   }
-  const SiteSize size = size_of(site);
+  const SiteSize size = size_of(w.site);
   state.counters["site_MB"] = static_cast<double>(size.bytes) / 1e6;
   state.counters["site_files"] = size.files;
-  fs::remove_all(work);
 }
+
+// A new site in a folder that is not there yet.
+void BM_SiteOf999Persons(benchmark::State& state) { run_site(state, false); }
+// The same site again with --force, which also removes the old one.
+void BM_SiteOf999PersonsReplaced(benchmark::State& state) { run_site(state, true); }
 BENCHMARK(BM_SiteOf999Persons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SiteOf999PersonsReplaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -56,6 +56,15 @@ std::string find_family(FontStyle style) {
 
 }  // namespace
 
-std::string font_family(FontStyle style) { return find_family(style); }
+// The installed fonts do not change while the program runs, and asking fontconfig costs more
+// than setting a small picture: each style is asked for once (again after a failure).
+std::string font_family(FontStyle style) {
+  if (style == FontStyle::monospace) {
+    static const std::string monospace = find_family(FontStyle::monospace);
+    return monospace;
+  }
+  static const std::string proportional = find_family(FontStyle::proportional);
+  return proportional;
+}
 
 }  // namespace drawing
