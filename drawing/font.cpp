@@ -3,9 +3,11 @@
 // answers with whatever font is installed.
 #include "drawing/font.h"
 
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "console/console.h"
@@ -43,7 +45,21 @@ std::optional<std::string> installed_family(const char* wanted) {
   return found;
 }
 
+// Fontconfig and cairo keep their caches for the whole process, and fontconfig leaves some
+// of its own memory unreferenced until FcFini; both are handed back at exit, so that a leak
+// checker sees the program end clean.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void release_font_caches_at_exit() {
+  static const bool registered = std::atexit(release_font_caches) == 0;
+  static_cast<void>(registered);
+}
+
 std::string find_family(FontStyle style) {
+  release_font_caches_at_exit();
   const std::array<const char*, 2> proportional = {"DejaVu Sans", "DejaVu Serif"};
   const std::array<const char*, 2> monospace = {"DejaVu Sans Mono", "Noto Sans Mono"};
   for (const char* wanted : style == FontStyle::monospace ? monospace : proportional) {
