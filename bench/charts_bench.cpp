@@ -1,6 +1,6 @@
 // A data base of 999 persons in sequence, three children to a couple and a spouse from
-// outside for every child, measured for the person table load and the pedigree, ancestors
-// and descendants charts, each run to its end on the headless console.
+// outside for every child, measured for the person table load and every chart kind, each run
+// to its end on the headless console with the Diskette-File open.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,7 +13,10 @@
 
 #include "charts/charts/ancestors.h"
 #include "charts/charts/descendants.h"
+#include "charts/charts/family_group.h"
+#include "charts/charts/names_scan.h"
 #include "charts/charts/pedigree.h"
+#include "charts/charts/relations.h"
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
 #include "charts/output/diskette.h"
@@ -174,6 +177,33 @@ BENCHMARK(BM_AncestorsChart);
 
 void BM_DescendantsChart(benchmark::State& state) { run_chart(state, charts::run_descendants_chart, 1, "99"); }
 BENCHMARK(BM_DescendantsChart);
+
+void BM_FamilyGroupSheet(benchmark::State& state) { run_chart(state, charts::run_family_group_sheet, 1, "4"); }
+BENCHMARK(BM_FamilyGroupSheet);
+
+// The youngest person and the first ancestor of all: the longest search for a common point.
+void BM_RelationsChart(benchmark::State& state) {
+  run_chart(
+      state,
+      +[] {
+        charts::settings.second_person = 1;
+        charts::run_relations_chart();
+      },
+      bench().youngest, "4");
+}
+BENCHMARK(BM_RelationsChart);
+
+// A names scan that every person fits.
+void BM_NamesScan(benchmark::State& state) {
+  run_chart(
+      state,
+      +[] {
+        charts::settings.name_text = "Person";
+        charts::run_names_scan();
+      },
+      0, "4");
+}
+BENCHMARK(BM_NamesScan);
 
 // PRINT of a Diskette-File whose one chart has a line of state.range(0) characters, at
 // width 3: every pass moves on by one column, so there are as many passes as characters and

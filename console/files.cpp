@@ -42,6 +42,8 @@ struct OpenFile {
   // seek and a read per record. The programs never write these files while they hold them.
   std::string block;
   long block_start = -1;
+  // A text file's size as its lines were written; -1 until it is first needed.
+  long long written_size = -1;
 };
 
 constexpr std::size_t kBlockSize = 1 << 16;
@@ -221,8 +223,12 @@ bool try_open_text(int number, const std::string& name, TextMode mode) {
 bool write_text_line(int number, const std::string& text) {
   OpenFile& f = file(number);
   const int fd = ::fileno(f.handle.get());
-  struct stat before {};
-  const bool sized = ::fstat(fd, &before) == 0;
+  // The size is asked for once and then kept up, not asked again for every line.
+  if (f.written_size < 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) f.written_size = static_cast<long long>(info.st_size);
+  }
+  const bool sized = f.written_size >= 0;
   // Written past stdio, so a failed line leaves nothing behind in a buffer to come out later.
   const std::string line = text + "\r\n";
   std::size_t done = 0;
@@ -236,13 +242,14 @@ bool write_text_line(int number, const std::string& text) {
       const int error = n < 0 ? errno : ENOSPC;
       // A line that did not reach the disk whole is taken back, so that the next chart
       // written to the file does not go on from the middle of it.
-      if (sized && done > 0 && ::ftruncate(fd, before.st_size) != 0) {
+      if (sized && done > 0 && ::ftruncate(fd, static_cast<off_t>(f.written_size)) != 0) {
         // A file the host will not even cut back keeps its broken line; the failure is said.
       }
       close(number);
       return note_failure(error);
     }
   }
+  if (sized) f.written_size += static_cast<long long>(line.size());
   return true;
 }
 
