@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string_view>
+#include <utility>
 #include <set>
 
 #include "charts/charts/descent_walk.h"
 #include "charts/database/person_table.h"
+#include "charts/database/inspection_fields.h"
 #include "charts/database/records.h"
 #include "console/console.h"
 
@@ -163,6 +166,33 @@ struct DescendantsLayout {
     }
   }
 
+  // A birth date as a number that sorts as the dates do; 0 for none or one that is no date.
+  static int birth_key(int person) {
+    const std::string date = charts::field_text(charts::read_person_record(person), charts::person_field::birth_date);
+    if (!charts::inspection::is_date(date)) return 0;
+    static constexpr std::string_view months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    const int month = static_cast<int>(months.find(date.substr(2, 3))) / 3 + 1;
+    return std::stoi(date.substr(5, 4)) * 10000 + month * 100 + std::stoi(date.substr(0, 2));
+  }
+
+  // Siblings in birth order: the chart's order (ascending number) where dates are missing,
+  // a child without a date staying behind the sibling before it.
+  void order_by_birth() {
+    for (Node& node : nodes) {
+      for (Marriage& m : node.marriages) {
+        std::vector<std::pair<int, std::size_t>> keyed;
+        int key = 0;
+        for (std::size_t child : m.children) {
+          const int born = birth_key(nodes[child].line.person);
+          if (born != 0) key = born;
+          keyed.emplace_back(key, child);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) m.children[i] = keyed[i].second;
+      }
+    }
+  }
+
   double measure(std::size_t index) {
     Node& node = nodes[index];
     double under = 0;
@@ -259,6 +289,7 @@ Picture descendants_picture(int person, const std::string& generations, const Pe
     tree.add_childless_marriages(node);
     most_lines = std::max(most_lines, tree.box_lines(node).size());
   }
+  tree.order_by_birth();
   tree.person_height = box_height(most_lines);
   double bottom = layout::kMargin + layout::kTitleHeight;
   double right = 0;

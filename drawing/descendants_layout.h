@@ -1,6 +1,6 @@
 // The descendants chart as a tree drawn top down: the person at the top, under each person
-// their marriages, each with its spouse, and under each marriage its children in the text
-// chart's order. The persons are those the text chart lists, met by the same walk; a person
+// their marriages, each with its spouse, and under each marriage its children in birth order.
+// The persons are those the text chart lists, met by the same walk; a person
 // the walk meets again is drawn in full once, where the tree first reaches them at their
 // shallowest depth, and elsewhere as a small box that names them.
 #pragma once

@@ -1,7 +1,9 @@
 // The drawn trees' geometry: no two boxes overlap, every line ends on a box edge, and the
 // persons drawn are exactly those of the text chart, for the sample family's demonstration
 // persons, the 999-person data base and a tree whose lines of descent join in every generation.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/charts/chart_run.h"
@@ -161,6 +163,30 @@ TEST_F(DrawingTest, OutOfSequenceDataBase) {
     for (const auto& [person, times] : drawn_persons(picture, BoxKind::person)) full[person] = 1;
     EXPECT_EQ(full, text);
   }
+}
+
+// Siblings stand left to right in birth order, whatever their numbers; an undated child stays
+// behind the sibling numbered before it.
+TEST_F(DrawingTest, SiblingsInBirthOrder) {
+  Database db;
+  db.person("Far Holm").spouse(2);                                   // 1
+  db.person("Mor Holm", Sex::female).spouse(1);                      // 2
+  db.person("Carl Holm").parents(1, 2).born("04JUL1790");            // 3
+  db.person("Dora Holm", Sex::female).parents(1, 2).born("01JAN1785");  // 4
+  db.person("Erik Holm").parents(1, 2);                              // 5
+  db.person("Fia Holm", Sex::female).parents(1, 2).born("31DEC1780");   // 6
+  db.write();
+  write_options_file();
+  charts::open_data_base_folder(".");
+  const drawing::Picture picture = drawing::chart_picture(tree_request(ChartKind::descendants, 1, "2"));
+  expect_sound_layout(picture);
+  std::vector<std::pair<double, int>> children;
+  for (const drawing::Box& box : picture.boxes)
+    if (box.kind == BoxKind::person && box.person >= 3) children.emplace_back(box.x, box.person);
+  std::sort(children.begin(), children.end());
+  std::vector<int> order;
+  for (const auto& [x, person] : children) order.push_back(person);
+  EXPECT_EQ(order, (std::vector<int>{6, 4, 5, 3}));
 }
 
 // Every person is drawn once however often the text lists them, and the text's cut is said.
