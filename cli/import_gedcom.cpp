@@ -1,6 +1,7 @@
 // `kinroll import-gedcom`: a family tree from any genealogy program as a Kinroll data base.
 // Everything that does not fit is said as a warning with its line; the files are written
 // only when the whole import has worked, and an existing data base only with --force.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,11 +30,14 @@ std::string read_input(const std::string& file) {
     bytes << std::cin.rdbuf();
     return bytes.str();
   }
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw Failure{1, file + ": cannot be opened"};
-  bytes << in.rdbuf();
-  if (in.bad()) throw Failure{1, file + ": cannot be read"};
-  return bytes.str();
+  // Read in one piece: a family tree file is read whole anyway.
+  std::string whole(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
+  if (in.bad() || in.gcount() != static_cast<std::streamsize>(whole.size())) throw Failure{1, file + ": cannot be read"};
+  return whole;
 }
 
 // The name a data base file is written under: the one it already has in DIR, in whatever

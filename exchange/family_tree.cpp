@@ -44,18 +44,18 @@ class TreeReader {
  private:
   const ParsedGedcom& parsed_;
   FamilyTree tree_;
-  std::map<std::string, int> individual_index_;
-  std::map<std::string, int> family_index_;
-  std::map<std::string, const GedcomNode*> notes_;
+  std::map<std::string_view, int, std::less<>> individual_index_;
+  std::map<std::string_view, int, std::less<>> family_index_;
+  std::map<std::string_view, const GedcomNode*, std::less<>> notes_;
   std::map<std::string, NotKept> not_kept_;
   // (individual, family) links a FAMC line makes, with its line, to join with CHIL.
   std::vector<std::tuple<int, int, int>> famc_;
   std::vector<std::tuple<int, int, int>> chil_;  // and those a CHIL line makes
 
-  static bool custom(const std::string& tag) { return !tag.empty() && tag[0] == '_'; }
+  static bool custom(std::string_view tag) { return !tag.empty() && tag[0] == '_'; }
 
   void skip(const std::string& context, const GedcomNode& node) {
-    const std::string what = (custom(node.tag) ? "custom tag " : "") + context + node.tag;
+    const std::string what = (custom(node.tag) ? "custom tag " : "") + context + std::string(node.tag);
     NotKept& kept = not_kept_[what];
     if (kept.count++ == 0) kept.first_line = node.line;
   }
@@ -77,10 +77,11 @@ class TreeReader {
     tree_.families.resize(family_index_.size());
   }
 
-  int find(const std::map<std::string, int>& index, const GedcomNode& node, const char* kind) {
+  int find(const std::map<std::string_view, int, std::less<>>& index, const GedcomNode& node, const char* kind) {
     const std::string xref = node.pointer();
     if (const auto found = index.find(xref); found != index.end()) return found->second;
-    tree_.warnings.push_back({node.line, node.tag + " " + node.value + " names no " + kind + " record; the link is left out"});
+    tree_.warnings.push_back({node.line, std::string(node.tag) + " " + std::string(node.value) + " names no " + kind +
+                                             " record; the link is left out"});
     return -1;
   }
 
@@ -98,7 +99,7 @@ class TreeReader {
         event.place = part.value;
         event.place_line = part.line;
       } else {
-        skip(context + node.tag + " ", part);
+        skip(context + std::string(node.tag) + " ", part);
       }
     }
   }
@@ -108,7 +109,7 @@ class TreeReader {
     if (const std::string xref = node.pointer(); !xref.empty()) {
       const auto found = notes_.find(xref);
       if (found == notes_.end()) {
-        tree_.warnings.push_back({node.line, "NOTE " + node.value + " names no NOTE record; the link is left out"});
+        tree_.warnings.push_back({node.line, "NOTE " + std::string(node.value) + " names no NOTE record; the link is left out"});
         return;
       }
       text = found->second->full_text();
@@ -125,10 +126,10 @@ class TreeReader {
     const int index = individual_index_.at(record.xref);
     TreeIndividual& person = tree_.individuals[static_cast<std::size_t>(index)];
     if (!person.xref.empty()) {
-      tree_.warnings.push_back({record.line, "a second INDI @" + record.xref + "@; not kept"});
+      tree_.warnings.push_back({record.line, "a second INDI @" + std::string(record.xref) + "@; not kept"});
       return;
     }
-    person.xref = record.xref;
+    person.xref = std::string(record.xref);
     person.line = record.line;
     for (const auto& node : record.children) {
       if (node.tag == "NAME") {
@@ -137,7 +138,7 @@ class TreeReader {
           continue;
         }
         person.name_line = node.line;
-        person.name = name_text(node.value);
+        person.name = name_text(std::string(node.value));
         for (const auto& part : node.children) {
           if (part.tag == "GIVN" || part.tag == "SURN") continue;  // the NAME value holds them
           skip("NAME ", part);
@@ -145,7 +146,7 @@ class TreeReader {
         if (person.name.empty()) {
           const GedcomNode* given = node.child("GIVN");
           const GedcomNode* surname = node.child("SURN");
-          person.name = name_text((given ? given->value + " " : "") + (surname ? surname->value : ""));
+          person.name = name_text((given ? std::string(given->value) + " " : "") + (surname ? std::string(surname->value) : ""));
         }
       } else if (node.tag == "SEX") {
         person.sex = node.value == "M" ? 'M' : node.value == "F" ? 'F' : ' ';
@@ -173,10 +174,10 @@ class TreeReader {
     const int index = family_index_.at(record.xref);
     TreeFamily& family = tree_.families[static_cast<std::size_t>(index)];
     if (!family.xref.empty()) {
-      tree_.warnings.push_back({record.line, "a second FAM @" + record.xref + "@; not kept"});
+      tree_.warnings.push_back({record.line, "a second FAM @" + std::string(record.xref) + "@; not kept"});
       return;
     }
-    family.xref = record.xref;
+    family.xref = std::string(record.xref);
     family.line = record.line;
     for (const auto& node : record.children) {
       if (node.tag == "HUSB" || node.tag == "WIFE") {

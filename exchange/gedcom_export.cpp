@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "charts/database/person_table.h"
@@ -41,12 +42,23 @@ struct Family {
 
 class Exporter {
  public:
-  explicit Exporter(const charts::Inspection& inspection) : inspection_(inspection), records_(person_records()) {}
+  explicit Exporter(const charts::Inspection& inspection) : inspection_(inspection), records_(person_records()) {
+    for (const auto& finding : inspection.findings)
+      if (finding.file == charts::kPersonFile && charts::is_damaged_link(finding))
+        damaged_.insert({finding.record, finding.field.position});
+  }
 
   ExportedGedcom run(const std::string& today, const std::string& version) {
     find_individuals();
     find_marriages();
     find_parents();
+    spouse_families_.assign(static_cast<std::size_t>(count()) + 1, {});
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+      const Family& family = families_[f];
+      if (family.husband > 0) spouse_families_[static_cast<std::size_t>(individual_[static_cast<std::size_t>(family.husband)])].push_back(f);
+      if (family.wife > 0 && (family.husband <= 0 || individual_[static_cast<std::size_t>(family.wife)] != individual_[static_cast<std::size_t>(family.husband)]))
+        spouse_families_[static_cast<std::size_t>(individual_[static_cast<std::size_t>(family.wife)])].push_back(f);
+    }
     header(today, version);
     for (int n = 1; n <= count(); ++n)
       if (individual_[static_cast<std::size_t>(n)] == n) write_individual(n);
@@ -59,6 +71,9 @@ class Exporter {
  private:
   const charts::Inspection& inspection_;
   const std::vector<std::string> records_;  // record n at index n
+  std::set<std::pair<int, int>> damaged_;   // (record, field position) of damaged person links
+  std::map<int, std::string> places_;       // place number -> its text, read once
+  std::vector<std::vector<std::size_t>> spouse_families_;  // principal record -> its FAMS
   GedcomWriter out_;
   ExportedGedcom result_;
   std::vector<int> individual_;  // record -> its principal record
@@ -70,7 +85,7 @@ class Exporter {
   const std::string& record(int n) const { return records_[static_cast<std::size_t>(n)]; }
   // A person link as the charts follow it, left out where the inspection finds it damaged.
   int link(int n, charts::Field f) const {
-    if (charts::link_is_damaged(inspection_, n, f)) return 0;
+    if (damaged_.count({n, f.position}) > 0) return 0;
     const int value = charts::person_link(record(n), f);
     return value <= count() ? value : 0;
   }
@@ -170,8 +185,9 @@ class Exporter {
   void event(const char* tag, charts::Field date_field, int n, charts::Field place_field) {
     const std::string date = utf8(gedcom_date(charts::field_text(record(n), date_field)));
     const int place = charts::field_value(record(n), place_field);
-    const std::string place_text =
-        place > 0 && place <= inspection_.place_records ? utf8(trimmed_right(charts::read_place(place))) : "";
+    if (place > 0 && place <= inspection_.place_records && places_.count(place) == 0)
+      places_[place] = utf8(trimmed_right(charts::read_place(place)));
+    const std::string place_text = place > 0 && place <= inspection_.place_records ? places_[place] : "";
     if (date.empty() && place_text.empty()) return;
     out_.line(1, tag);
     if (!date.empty()) out_.line(2, "DATE", date);
@@ -199,12 +215,7 @@ class Exporter {
       text.pop_back();
       out_.text(1, "NOTE", text);
     }
-    for (std::size_t f = 0; f < families_.size(); ++f) {
-      const Family& family = families_[f];
-      const bool spouse = (family.husband > 0 && individual_[static_cast<std::size_t>(family.husband)] == n) ||
-                          (family.wife > 0 && individual_[static_cast<std::size_t>(family.wife)] == n);
-      if (spouse) out_.pointer(1, "FAMS", family_xref(f));
-    }
+    for (const std::size_t f : spouse_families_[static_cast<std::size_t>(n)]) out_.pointer(1, "FAMS", family_xref(f));
     if (const auto found = child_family_.find(n); found != child_family_.end()) out_.pointer(1, "FAMC", family_xref(found->second));
   }
 

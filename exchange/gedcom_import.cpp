@@ -345,18 +345,19 @@ ImportedGedcom import_gedcom(std::string_view bytes, const std::string& root) {
   }
   if (decoded.bad_bytes_line != 0)
     result.warnings.push_back({decoded.bad_bytes_line, "bytes that are not UTF-8 (the first on this line) are read as code page 1252"});
-  const ParsedGedcom parsed = parse_gedcom_lines(decoded.utf8);
+  const ParsedGedcom parsed = parse_gedcom_lines(decoded.utf8());
   if (!parsed.error.empty()) {
     result.error = parsed.error;
     result.error_line = parsed.error_line;
     return result;
   }
   for (const auto& w : parsed.warnings) result.warnings.push_back({w.line, w.text});
-  FamilyTree tree = read_family_tree(parsed, line_count(decoded.utf8));
+  const int last_line = line_count(decoded.utf8());
+  FamilyTree tree = read_family_tree(parsed, last_line);
   for (const auto& w : tree.warnings) result.warnings.push_back({w.line, w.text});
   if (tree.individuals.empty()) {
     result.error = "the file holds no INDI record, so there is no person to import";
-    result.error_line = line_count(decoded.utf8);
+    result.error_line = last_line;
     return result;
   }
   int root_index = 0;

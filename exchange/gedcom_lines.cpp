@@ -100,9 +100,9 @@ const GedcomNode* GedcomNode::child(std::string_view child_tag) const {
 }
 
 std::string GedcomNode::full_text() const {
-  std::string text = value;
+  std::string text(value);
   for (const auto& c : children) {
-    if (c.tag == "CONT") text += "\n" + c.value;
+    if (c.tag == "CONT") (text += '\n') += c.value;
     if (c.tag == "CONC") text += c.value;
   }
   return text;
@@ -110,7 +110,7 @@ std::string GedcomNode::full_text() const {
 
 std::string GedcomNode::pointer() const {
   if (value.size() >= 3 && value.front() == '@' && value.back() == '@' && value.find('@', 1) == value.size() - 1)
-    return value.substr(1, value.size() - 2);
+    return std::string(value.substr(1, value.size() - 2));
   return "";
 }
 
@@ -120,11 +120,11 @@ ParsedGedcom parse_gedcom_lines(std::string_view text) {
   int number = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     std::string_view line = text.substr(pos, end - pos);
     pos = end;
-    if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    if (pos < text.size()) pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
     ++number;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty()) continue;
@@ -157,19 +157,20 @@ ParsedGedcom parse_gedcom_lines(std::string_view text) {
     node.level = level;
     std::string_view word = next_word();
     if (word.size() >= 2 && word.front() == '@' && word.back() == '@') {
-      node.xref = std::string(word.substr(1, word.size() - 2));
+      node.xref = word.substr(1, word.size() - 2);
       word = next_word();
     }
-    node.tag = std::string(word);
+    node.tag = word;
     if (i < line.size()) ++i;  // the one delimiter before the value
     std::string_view value = line.substr(i < line.size() ? i : line.size());
-    node.value = std::string(value);
-    if (node.pointer().empty()) {
-      node.value.clear();
+    node.value = value;
+    if (node.value.find("@@") != std::string_view::npos && node.pointer().empty()) {
+      std::string& own = parsed.unescaped.emplace_back();
       for (std::size_t k = 0; k < value.size(); ++k) {
-        node.value += value[k];
+        own += value[k];
         if (value[k] == '@' && k + 1 < value.size() && value[k + 1] == '@') ++k;
       }
+      node.value = own;
     }
     if (node.tag.empty()) {
       parsed.error = "the line has no tag";

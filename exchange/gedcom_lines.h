@@ -1,6 +1,7 @@
 // GEDCOM lines: "LEVEL [@XREF@] TAG [VALUE]", written at most 255 characters long with long
 // values continued by CONC and line breaks by CONT, and read back into a tree of lines.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,14 @@ class GedcomWriter {
 };
 
 // One line read from a file: its number (from 1), level, xref ("" when none, without the @),
-// tag (upper case as written), value (with "@@" read as "@"), and its sub-lines.
+// tag (upper case as written), value (with "@@" read as "@"), and its sub-lines. The texts are
+// views of the parsed text (or of the ParsedGedcom's own copies): they live as long as both.
 struct GedcomNode {
   int line = 0;
   int level = 0;
-  std::string xref;
-  std::string tag;
-  std::string value;
+  std::string_view xref;
+  std::string_view tag;
+  std::string_view value;
   std::vector<GedcomNode> children;
 
   // The first child with `tag`, or nullptr.
@@ -51,12 +53,13 @@ struct GedcomProblem {
 
 struct ParsedGedcom {
   std::vector<GedcomNode> records;       // the level-0 lines with their sub-lines
+  std::deque<std::string> unescaped;     // the values that held "@@", as the nodes read them
   std::vector<GedcomProblem> warnings;   // faults stepped over (lines over 255 characters ...)
   std::string error;                     // a fault nothing can be read past, with error_line
   int error_line = 0;
 };
 
-// Parses UTF-8 text (any line ends: CR LF, LF, CR). A line without a level number or a level
+// Parses UTF-8 text (any line ends: CR LF, LF, CR), which must outlive the result. A line without a level number or a level
 // that jumps by more than one is an error; blank lines and leading white space are stepped over.
 ParsedGedcom parse_gedcom_lines(std::string_view utf8);
 

@@ -141,32 +141,42 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
   }
   if (charset == "IBMPC" || charset == "IBM PC" || charset == "CP437") {
     decoded.encoding = "IBMPC";
+    decoded.is_converted = true;
     for (const char c : bytes) {
       const auto b = static_cast<unsigned char>(c);
-      if (b < 0x80) decoded.utf8 += c;
-      else append_utf8(decoded.utf8, console::cp437::to_unicode(b));
+      if (b < 0x80) decoded.converted += c;
+      else append_utf8(decoded.converted, console::cp437::to_unicode(b));
     }
     return decoded;
   }
   // UTF-8 as the header says, or as the bytes show when it names ANSI, ASCII or nothing: a
   // file of valid UTF-8 is read so, anything else as code page 1252.
   bool valid = true;
-  for (std::size_t i = 0; i < bytes.size() && valid;) valid = next_utf8(bytes, i) != 0xFFFFFFFF;
+  for (std::size_t i = 0; i < bytes.size() && valid;) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) ++i;  // most of any file is ASCII
+    else valid = next_utf8(bytes, i) != 0xFFFFFFFF;
+  }
   const bool as_utf8 = charset == "UTF-8" || charset == "UTF8" || (valid && charset != "ANSI" && charset != "WINDOWS-1252");
   decoded.encoding = as_utf8 ? "UTF-8" : "ANSI";
+  if (as_utf8 && valid) {
+    decoded.unchanged = bytes;
+    return decoded;
+  }
+  decoded.is_converted = true;
+  decoded.converted.reserve(bytes.size() + bytes.size() / 8);
   for (std::size_t i = 0; i < bytes.size();) {
     if (as_utf8) {
       const std::size_t at = i;
       const char32_t u = next_utf8(bytes, i);
       if (u != 0xFFFFFFFF) {
-        append_utf8(decoded.utf8, u);
+        append_utf8(decoded.converted, u);
         continue;
       }
       // A stray byte in a UTF-8 file: read as code page 1252, as the program that wrote it meant.
       if (decoded.bad_bytes_line == 0) decoded.bad_bytes_line = line_at(bytes, at);
-      append_utf8(decoded.utf8, cp1252(static_cast<unsigned char>(bytes[at])));
+      append_utf8(decoded.converted, cp1252(static_cast<unsigned char>(bytes[at])));
     } else {
-      append_utf8(decoded.utf8, cp1252(static_cast<unsigned char>(bytes[i++])));
+      append_utf8(decoded.converted, cp1252(static_cast<unsigned char>(bytes[i++])));
     }
   }
   return decoded;
