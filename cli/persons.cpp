@@ -1,5 +1,7 @@
 // `kinroll persons [TEXT]`: the person table as scripts want it, one line a person record:
 // number, sex, name, birth and death date, father, mother and spouse numbers.
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -54,24 +56,41 @@ PersonLine person_line(int n) {
                     entry.spouse};
 }
 
-std::string right(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+// `text` cut or filled with blanks to `width` characters, appended to `line`.
+void append_left(std::string& line, const std::string& text, std::size_t width) {
+  line.append(text, 0, std::min(text.size(), width));
+  if (text.size() < width) line.append(width - text.size(), ' ');
 }
 
-std::string left(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
+void append_right(std::string& line, int value, std::size_t width) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto size = static_cast<std::size_t>(end - digits);
+  if (size < width) line.append(width - size, ' ');
+  line.append(digits, size);
 }
 
-// Columns as wide as the fields of the person record, so that the lines align.
+// Columns as wide as the fields of the person record, so that the lines align; a longer
+// value (a name never is) widens its own line only.
 std::string text_line(const PersonLine& p) {
-  return right(p.number, 3) + " " + p.sex + " " + left(p.name, 26) + " " + left(p.born, 9) + " " + left(p.died, 9) +
-         " " + right(p.father, 3) + " " + right(p.mother, 3) + " " + right(p.spouse, 3);
+  std::string line;
+  line.reserve(80);
+  append_right(line, p.number, 3);
+  line += ' ';
+  line += p.sex;
+  line += ' ';
+  append_left(line, p.name, std::max<std::size_t>(26, p.name.size()));
+  line += ' ';
+  append_left(line, p.born, 9);
+  line += ' ';
+  append_left(line, p.died, 9);
+  for (const int link : {p.father, p.mother, p.spouse}) {
+    line += ' ';
+    append_right(line, link, 3);
+  }
+  return line;
 }
 
-// The name is the one field that may hold any byte; under utf-8 each becomes a glyph, so a
-// tab inside a name never splits the line.
 std::string tsv_line(const PersonLine& p, Encoding encoding) {
   const std::string name = encoding == Encoding::utf8 ? console::cp437::to_utf8(p.name) : p.name;
   return std::to_string(p.number) + "\t" + p.sex + "\t" + name + "\t" + p.born + "\t" + p.died + "\t" +
@@ -95,7 +114,7 @@ int list_persons(const PersonsOptions& o) {
   const std::string text = data_base_text(o.text, o.encoding, "TEXT");
   open_data(o.data);
   LineOutput out(o.encoding);
-  if (o.format == Format::text) out.line("No. S " + left("Name", 26) + " " + left("Born", 9) + " " + left("Died", 9) + " Fa. Mo. Sp.");
+  if (o.format == Format::text) out.line("No. S Name                       Born      Died      Fa. Mo. Sp.");
   if (o.format == Format::tsv) out.raw_line("number\tsex\tname\tborn\tdied\tfather\tmother\tspouse");
   // JSON is UTF-8 whatever the encoding; it goes out in one piece, as one array.
   nlohmann::json all = nlohmann::json::array();

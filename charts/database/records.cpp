@@ -2,6 +2,8 @@
 // three data base files, which are opened once and never written.
 #include "charts/database/records.h"
 
+#include <optional>
+
 #include "charts/interaction/messages.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
@@ -37,7 +39,29 @@ std::string field_text(const std::string& record, Field f) {
   return text;
 }
 
+namespace {
+
+// Most number fields hold digits and blanks only (code 0 reads as a blank); their value is
+// summed up straight from the record, the same value number_of gives for them.
+std::optional<int> plain_digits_value(const std::string& record, Field f) {
+  constexpr int kMostDigits = 9;  // always within an int
+  int value = 0;
+  int digits = 0;
+  for (int i = 0; i < f.width; ++i) {
+    const std::size_t at = static_cast<std::size_t>(f.position - 1 + i);
+    const char c = at < record.size() ? record[at] : ' ';
+    if (c == ' ' || c == '\0' || c == '\t' || c == '\n') continue;
+    if (c < '0' || c > '9' || ++digits > kMostDigits) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
 int field_value(const std::string& record, Field f) {
+  if (f.position >= 1 && f.width > 0)
+    if (const auto plain = plain_digits_value(record, f)) return *plain;
   return console::whole(console::number_of(field_text(record, f)));
 }
 
