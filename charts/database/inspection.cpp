@@ -169,7 +169,7 @@ std::string finding_line(const Finding& finding) {
 
 std::string summary_line(const Inspection& inspection) {
   const std::size_t problems = inspection.findings.size();
-  return counted(inspection.person_count, "person", "persons") + ", " +
+  return counted(inspection.person_count, "person record", "person records") + ", " +
          counted(inspection.place_records, "place", "places") + ", " +
          counted(inspection.note_records, "note record", "note records") + ": " +
          (problems == 0 ? std::string("no problems found") : counted(static_cast<long>(problems), "problem", "problems") + " found");

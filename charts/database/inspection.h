@@ -71,7 +71,8 @@ std::string field_name(int file, Field field);
 // One line for a finding: "KINROL.DB1 record 7, father number: " and its text (file names as
 // in the settings), in code page 437.
 std::string finding_line(const Finding& finding);
-// "31 persons, 12 places, 40 note records: 3 problems found" (or "no problems found").
+// "31 person records, 12 places, 40 note records: 3 problems found" (or "no problems found");
+// the person records are those of the person table, additional marriage records included.
 std::string summary_line(const Inspection& inspection);
 
 }  // namespace charts

@@ -55,10 +55,18 @@ bool is_date(const std::string& text) {
   static constexpr std::array<int, 12> days{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
   if (text.size() != 9) return false;
-  for (std::size_t i : {0U, 1U, 5U, 6U, 7U, 8U})
+  for (std::size_t i : {5U, 6U, 7U, 8U})
     if (!digit(i)) return false;
-  const std::size_t at = months.find(std::string_view(text).substr(2, 3));
+  // A day or a month not known is left blank (a day also as 00): the year keeps its place,
+  // where the charts take the life years from.
+  const std::string_view day_text = std::string_view(text).substr(0, 2);
+  const std::string_view month_text = std::string_view(text).substr(2, 3);
+  const bool no_day = day_text == "  " || day_text == "00";
+  if (month_text == "   ") return day_text == "  ";
+  const std::size_t at = months.find(month_text);
   if (at == std::string_view::npos || at % 3 != 0) return false;
+  if (no_day) return true;
+  if (!digit(0) || !digit(1)) return false;
   const std::size_t m = at / 3;
   const int day = (text[0] - '0') * 10 + (text[1] - '0');
   int year = 0;

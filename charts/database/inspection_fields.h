@@ -18,7 +18,8 @@ std::string without_trailing_blanks(std::string text);
 std::string quoted(const std::string& text);
 // The bytes of field f that a stored record holds (none past the end of a short last record).
 std::string_view stored_field(const std::string& stored, Field f);
-// DDMMMYYYY with a day that the month has, as in 04JUL1776.
+// DDMMMYYYY with a day that the month has, as in 04JUL1776; an unknown day or day and month
+// may be blank ("  JUL1776", "     1776"; day "00" too), the year never.
 bool is_date(const std::string& text);
 // True for a field of plain digits, with their value in `value`. `record` is a whole record.
 bool plain_digits(const std::string& record, Field f, int& value);

@@ -107,18 +107,18 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
        },
        {"KINROL.DB1 record 4, person number: \"005\" is not the record's own number 4: the person table ends at "
         "person 3; records 4 to 5 are not read"},
-       "3 persons, 0 places, 0 note records: 1 problem found"},
+       "3 person records, 0 places, 0 note records: 1 problem found"},
       {"links damaged, oddly written or past the last person",
        [](Database& db) { db.record(3).replace(4, 9, "0x10 2040"); },
        {"KINROL.DB1 record 3, father number: \"0x1\" is not a person number and reads as none",
         "KINROL.DB1 record 3, mother number: \"0 2\" is not a plain number; it reads as 2",
         "KINROL.DB1 record 3, spouse number: 40 is past the last person, 3, and reads as none"},
-       "3 persons, 0 places, 0 note records: 3 problems found"},
+       "3 person records, 0 places, 0 note records: 3 problems found"},
       {"a parent not below the child",
        [](Database& db) { PersonRef(&db, 2).mother(3); },
        {"KINROL.DB1 record 2, mother number: 3 is not below the person's own number 2: the data base is out of "
         "sequence"},
-       "3 persons, 0 places, 0 note records: 1 problem found"},
+       "3 person records, 0 places, 0 note records: 1 problem found"},
       {"spouses that do not name each other",
        [](Database& db) {
          PersonRef(&db, 2).spouse(0);
@@ -126,7 +126,7 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
        },
        {"KINROL.DB1 record 1, spouse number: person 2, \"Eva Lind\", names no spouse",
         "KINROL.DB1 record 3, spouse number: person 1, \"Adam Lind\", names spouse 2, not this person"},
-       "3 persons, 0 places, 0 note records: 2 problems found"},
+       "3 person records, 0 places, 0 note records: 2 problems found"},
       {"additional marriage records out of place, unnamed or renamed; a principal record naming a principal",
        [](Database& db) {
          db.additional_marriage(1, 0);
@@ -143,7 +143,7 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
         "KINROL.DB1 record 6, principal record number: an additional marriage record (marriage sequence \"2\") not "
         "directly behind its principal record 1: record 2 lies between them",
         "KINROL.DB1 record 6, name: \"Adam Lindh\" is not the name of its principal record 1, \"Adam Lind\""},
-       "6 persons, 0 places, 0 note records: 5 problems found"},
+       "6 person records, 0 places, 0 note records: 5 problems found"},
       {"place and note numbers past the end of their files",
        [](Database& db) {
          db.place("Uppsala");
@@ -155,7 +155,7 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
         "KINROL.DB1 record 2, note pad start: 5 is past the last note record, 1: the note pad shows one blank line",
         "KINROL.DB4 record 1, next note number: 7 is past the last note record, 1: the note pad ends with a blank "
         "line"},
-       "3 persons, 1 place, 1 note record: 3 problems found"},
+       "3 person records, 1 place, 1 note record: 3 problems found"},
       {"note pad chains longer than ten lines or looping",
        [](Database& db) {
          PersonRef(&db, 1).notes(db.note_pad({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
@@ -167,20 +167,21 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
        {"KINROL.DB1 record 1, note pad start: the note pad chain from note 1 is longer than 10 lines: note 11 and "
         "those after it are not shown",
         "KINROL.DB1 record 2, note pad start: the note pad chain from note 12 loops: note 13 leads back to note 12"},
-       "3 persons, 0 places, 23 note records: 2 problems found"},
+       "3 person records, 0 places, 23 note records: 2 problems found"},
       {"dates not DDMMMYYYY, a sex code not 1 or 2",
        [](Database& db) {
          PersonRef(&db, 1).born("4 JUL1776").died("29FEB1900");
-         PersonRef(&db, 2).married("12May1800");
+         PersonRef(&db, 2).married("12May1800").died("04   1850");
          PersonRef(&db, 3).born("31APR1802").raw(4, "M");
        },
        {"KINROL.DB1 record 1, birth date: \"4 JUL1776\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 1, death date: \"29FEB1900\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 2, marriage date: \"12May1800\" is not a date DDMMMYYYY such as 04JUL1776",
+        "KINROL.DB1 record 2, death date: \"04   1850\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 3, sex code: \"M\" is not a sex code (\"1\" male, \"2\" female): the family group sheet "
         "shows \"M\"",
         "KINROL.DB1 record 3, birth date: \"31APR1802\" is not a date DDMMMYYYY such as 04JUL1776"},
-       "3 persons, 0 places, 0 note records: 5 problems found"},
+       "3 person records, 0 places, 0 note records: 6 problems found"},
       {"control characters in a name, a date, a place and a note",
        [](Database& db) {
          PersonRef(&db, 1).raw(57, "Adam\x07Sj" + cp("ö") + "berg").born("04JUL1776", db.place("Upp\x01sala"));
@@ -191,20 +192,20 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
         "KINROL.DB1 record 2, birth date: \"01JAN178\\x00\" holds a control character",
         "KINROL.DB2 record 1, place name: \"Upp\\x01sala\" holds a control character",
         "KINROL.DB4 record 1, note text: \"Sailed\\x09to Boston\" holds a control character"},
-       "3 persons, 1 place, 1 note record: 4 problems found"},
+       "3 person records, 1 place, 1 note record: 4 problems found"},
       {"a file length that is not a whole number of records",
        [](Database&) {},
        {"KINROL.DB1 record 4: the file is 259 bytes, not a whole number of 86-byte records; this last record is short "
         "and reads as padded with code 0",
         "KINROL.DB1 record 4, person number: \"\\x1A  \" is not the record's own number 4: the person table ends at "
         "person 3; record 4 is not read"},
-       "3 persons, 0 places, 0 note records: 2 problems found",
+       "3 person records, 0 places, 0 note records: 2 problems found",
        [] { write_file("KINROL.DB1", read_file("KINROL.DB1") + "\x1A"); }},
       {"missing place and note pad files",
        [](Database&) {},
        {"KINROL.DB2: the file is missing; the charts program would create it empty",
         "KINROL.DB4: the file is missing; the charts program would create it empty"},
-       "3 persons, 0 places, 0 note records: 2 problems found",
+       "3 person records, 0 places, 0 note records: 2 problems found",
        [] {
          fs::remove("KINROL.DB2");
          fs::remove("KINROL.DB4");
@@ -232,7 +233,7 @@ TEST_F(CheckTest, SoundDataBasesGiveTheSummaryAloneAndStatusZero) {
   for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"})
     fs::copy_file(fs::path(KINROLL_SAMPLE_DIR) / file, dir / file);
   CheckRun run = check();
-  EXPECT_EQ(run.out, std::vector<std::string>{"72 persons, 22 places, 40 note records: no problems found"});
+  EXPECT_EQ(run.out, std::vector<std::string>{"72 person records, 22 places, 40 note records: no problems found"});
   EXPECT_EQ(run.status, 0);
 
   // A man married twice, his wives and a child of each marriage; a leap day.
@@ -241,13 +242,13 @@ TEST_F(CheckTest, SoundDataBasesGiveTheSummaryAloneAndStatusZero) {
   Database db;
   db.person("Adam Lind").spouse(3).born("29FEB1904");
   db.additional_marriage(1, 4);
-  db.person("Eva Lind", Sex::female).spouse(1);
+  db.person("Eva Lind", Sex::female).spouse(1).born("  JUL1776").died("     1850");
   db.person("Maria Berg", Sex::female).spouse(2);
   db.person("Karl Lind").parents(1, 3);
   db.person("Otto Lind").parents(2, 4).notes(db.note_pad({"Born at sea", "Sailor"}));
   db.write();
   run = check();
-  EXPECT_EQ(run.out, std::vector<std::string>{"6 persons, 0 places, 2 note records: no problems found"});
+  EXPECT_EQ(run.out, std::vector<std::string>{"6 person records, 0 places, 2 note records: no problems found"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, std::vector<std::string>{});
 }
@@ -258,7 +259,7 @@ TEST_F(CheckTest, AnEmptyPersonFileAndRecordsPastPerson999AreFindings) {
   empty.write();
   CheckRun run = check();
   EXPECT_EQ(run.out, (std::vector<std::string>{"KINROL.DB1: the file holds no record: the data base is empty",
-                                               "0 persons, 0 places, 0 note records: 1 problem found"}));
+                                               "0 person records, 0 places, 0 note records: 1 problem found"}));
   EXPECT_EQ(run.status, 1);
 
   Database large;
@@ -268,7 +269,7 @@ TEST_F(CheckTest, AnEmptyPersonFileAndRecordsPastPerson999AreFindings) {
   large.write();
   run = check();
   EXPECT_EQ(run.out, (std::vector<std::string>{"KINROL.DB1 record 1000: records 1000 to 1001 are past person 999 and not read",
-                                               "999 persons, 0 places, 0 note records: 1 problem found"}));
+                                               "999 person records, 0 places, 0 note records: 1 problem found"}));
   EXPECT_EQ(run.status, 1);
 }
 
@@ -289,7 +290,7 @@ TEST_F(CheckTest, TheDataFolderAndDriveLettersAreThoseOfTheChartsProgram) {
   EXPECT_EQ(run.out, (std::vector<std::string>{
                          "B:KINROL.DB1 record 3, father number: 3 is not below the person's own number 3: the data base "
                          "is out of sequence",
-                         "3 persons, 0 places, 0 note records: 1 problem found"}));
+                         "3 person records, 0 places, 0 note records: 1 problem found"}));
   EXPECT_EQ(run.status, 1);
 }
 
