@@ -196,6 +196,29 @@ TEST_F(KinrollCommandTest, AFolderWithoutADataBaseIsOneLineAndStatus1AndStaysEmp
   EXPECT_FALSE(fs::exists("NOFILE.RPT"));
 }
 
+TEST_F(KinrollCommandTest, WhatTheProgramWouldSayOnRow25IsOneLineAndStatus1) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    bool chart_written;  // the Diskette-File's lines all came out before the failure
+  };
+  ::setenv("KINROLL_PRINTER", "no-such-folder/printer", 1);
+  const std::vector<Case> cases{
+      {{"chart", "family", "63", "--printer"}, "kinroll: Printer (no-such-folder/printer): No such file or directory\n", true},
+      {{"chart", "relations", "68", "--second", "68"}, "kinroll: Same Individual for 1st and 2nd SELECT\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ProcessResult run = kinroll(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    if (c.chart_written) {
+      EXPECT_EQ(run.out, kinroll({"chart", "family", "63"}).out);
+    }
+  }
+  ::unsetenv("KINROLL_PRINTER");
+}
+
 TEST_F(KinrollCommandTest, AnOutputThatCannotBeWrittenEndsQuietlyOrWithOneLine) {
   struct Case {
     StandardOutput output;
