@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -98,11 +99,19 @@ void write_person_pages(SiteFolder& folder, const Family& family, const std::str
     for (std::size_t i = w; i < pending.size(); i += wanted) write_person_page(folder, family, title_html, pending[i]);
 
   std::optional<std::string> failure;
+  bool told_to_end = false;
   for (const Worker& worker : workers) {
     std::string report;
     char buffer[4096];
     for (ssize_t n; (n = ::read(worker.pipe, buffer, sizeof buffer)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) {
+        // An end signal for this process alone (kill PID) ends the writers too.
+        if (SiteFolder::end_signal() != 0 && !told_to_end) {
+          for (const Worker& other : workers) ::kill(other.pid, SIGTERM);
+          told_to_end = true;
+        }
+        continue;
+      }
       if (n < 0) break;
       report.append(buffer, static_cast<std::size_t>(n));
     }
@@ -115,11 +124,12 @@ void write_person_pages(SiteFolder& folder, const Family& family, const std::str
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(report.c_str(), "%ju %d", &bytes, &files) == 2) {
       folder.count(bytes, files);
     } else if (!failure) {
-      failure = !report.empty() && report[0] == '!' ? report.substr(1)
-                : WIFSIGNALED(status)          ? "the pages' writer ended by signal " + std::to_string(WTERMSIG(status))
-                                               : std::string("the pages' writer failed");
+      failure = report.size() > 1 && report[0] == '!' ? report.substr(1)
+                : WIFSIGNALED(status) ? "a writer of the pages was ended by signal " + std::to_string(WTERMSIG(status))
+                                      : std::string("a writer of the pages was ended");
     }
   }
+  SiteFolder::stop_if_ended();
   if (failure) throw console::ProgramEnd{1, *failure, ""};
 }
 
@@ -139,6 +149,7 @@ SiteSummary write_site(const SiteRequest& request) {
   std::vector<PendingPerson> pending;
   pending.reserve(family.individuals.size());
   for (const int number : family.individuals) {
+    SiteFolder::stop_if_ended();
     PendingPerson person;
     person.number = number;
     person.charts = chart_pages(family, family.individual(number), title_html);

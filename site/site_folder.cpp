@@ -19,6 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kEndSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t ended_by = 0;
+
+void note_end_signal(int signal) { ended_by = signal; }
+
 [[noreturn]] void fail(int status, const std::string& message) { throw console::ProgramEnd{status, message, ""}; }
 
 [[noreturn]] void fail_path(const fs::path& path, int error_number) {
@@ -81,13 +86,32 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
     if (!empty && !is_kinroll_site(target_))
       fail(2, target.string() + ": holds something else than a site kinroll made; it is left as it is");
   }
-  temporary_ = fresh_folder_beside(target_, "kinroll-new");
+  ended_by = 0;
+  // Without SA_RESTART, so that a wait for the page writers returns to look at the signal.
+  struct sigaction noting {};
+  noting.sa_handler = note_end_signal;
+  sigemptyset(&noting.sa_mask);
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &noting, &before_[i]);
+  try {
+    temporary_ = fresh_folder_beside(target_, "kinroll-new");
+  } catch (...) {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
+    throw;
+  }
 }
 
 SiteFolder::~SiteFolder() {
-  if (finished_) return;
-  std::error_code ignored;
-  fs::remove_all(temporary_, ignored);
+  if (!finished_) {
+    std::error_code ignored;
+    fs::remove_all(temporary_, ignored);
+  }
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
+}
+
+int SiteFolder::end_signal() { return ended_by; }
+
+void SiteFolder::stop_if_ended() {
+  if (ended_by != 0) throw console::ProgramEnd{128 + ended_by, "", ""};
 }
 
 void SiteFolder::make_folder(const std::string& relative) {
@@ -96,6 +120,7 @@ void SiteFolder::make_folder(const std::string& relative) {
 }
 
 void SiteFolder::write(const std::string& relative, const std::string& bytes) {
+  stop_if_ended();
   const fs::path path = temporary_ / relative;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) fail_path(path, errno);
@@ -107,6 +132,7 @@ void SiteFolder::write(const std::string& relative, const std::string& bytes) {
 }
 
 void SiteFolder::finish() {
+  stop_if_ended();
   std::error_code error;
   fs::path old;
   if (fs::exists(fs::symlink_status(target_, error))) {

@@ -1,6 +1,8 @@
 // Where a site is written: a temporary folder beside the target, renamed into place only when
-// every page is written, so that a failure leaves the old site (or nothing) as it was.
+// every page is written, so that a failure, or an end signal, leaves the old site (or
+// nothing) as it was.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,7 +17,8 @@ class SiteFolder {
   // is not given, or exists and is neither empty nor a site this tool wrote. Then makes the
   // temporary folder beside it; ProgramEnd{1, "PATH: reason"} when that fails.
   SiteFolder(const std::filesystem::path& target, bool force, const std::vector<std::filesystem::path>& protected_folders);
-  // Removes the temporary folder unless finish() put it in place.
+  // Removes the temporary folder unless finish() put it in place, and gives SIGINT, SIGTERM
+  // and SIGHUP back what they did before.
   ~SiteFolder();
   SiteFolder(const SiteFolder&) = delete;
   SiteFolder& operator=(const SiteFolder&) = delete;
@@ -24,6 +27,11 @@ class SiteFolder {
   // folders must have been made with make_folder. ProgramEnd{1, "PATH: reason"} on failure.
   void write(const std::string& relative, const std::string& bytes);
   void make_folder(const std::string& relative);
+  // While the folder lives, SIGINT, SIGTERM and SIGHUP are noted instead of ending the
+  // process at once: this ends with console::ProgramEnd{128 + signal, ""} once one came
+  // (write() asks it first), so that the temporary folder is removed on the way out.
+  static void stop_if_ended();
+  static int end_signal();
   // Renames the new site into place, replacing the old one (with force) only then.
   void finish();
 
@@ -41,6 +49,7 @@ class SiteFolder {
   bool finished_ = false;
   std::uintmax_t bytes_ = 0;
   int files_ = 0;
+  struct sigaction before_[3];
 };
 
 // True for a folder holding a site this tool wrote (its index.html names the generator).

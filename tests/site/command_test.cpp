@@ -1,6 +1,8 @@
 // `kinroll site` on the command line: the folder it writes, when it replaces one, and that a
 // failure leaves nothing half written and the data base folder as it was.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -114,6 +116,33 @@ TEST_F(SiteCommandTest, AFailureWhileWritingLeavesTheOldSiteAndNoTemporaryFolder
     EXPECT_EQ(folder_files("site"), before);
     EXPECT_EQ(here(), (std::set<std::string>{"data", "many", "site"}));
   }
+}
+
+TEST_F(SiteCommandTest, AnEndSignalLeavesNeitherASiteNorItsTemporaryFolder) {
+  const std::string bin = KINROLL_BIN_DIR;
+  ASSERT_EQ(std::system((bin + "/make_database --generate 999 big >/dev/null && " + bin + "/make_database --options big >/dev/null").c_str()), 0);
+  // Signalled once the writers of the pages are at work, as `kill -INT` does to the kinroll process.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl((bin + "/kinroll").c_str(), "kinroll", "site", "--data", "big", "-o", "site", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  bool writing = false;
+  for (int waited = 0; waited < 2000 && !writing; ++waited) {
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().starts_with(".site.kinroll-new-") && fs::exists(entry.path() / "charts") &&
+          !fs::is_empty(entry.path() / "charts"))
+        writing = true;
+    if (!writing) ::usleep(5000);
+  }
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(writing);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_EQ(here(), (std::set<std::string>{"data", "big"}));
 }
 
 TEST_F(SiteCommandTest, AnEmptyOrMissingDataBaseWritesNoSite) {
