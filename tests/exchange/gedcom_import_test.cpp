@@ -168,6 +168,34 @@ TEST(GedcomImport, UTF8WithItsMarkAnsiAndIbmpcTextAllGiveTheSameName) {
   }
 }
 
+// Ten marriages: the principal record and eight further records hold nine; the tenth's child
+// is linked to the principal record.
+TEST(GedcomImport, MoreMarriagesThanRecordsAllowAreSaidAndTheirChildrenKept) {
+  std::string gedcom = kHead + "0 @H@ INDI\n1 NAME Henrik /Often/\n1 SEX M\n";
+  for (int i = 1; i <= 10; ++i) gedcom += "0 @W" + std::to_string(i) + "@ INDI\n1 NAME Wife " + std::to_string(i) + "\n1 SEX F\n";
+  gedcom += "0 @C@ INDI\n1 NAME Last /Child/\n";
+  for (int i = 1; i <= 10; ++i)
+    gedcom += "0 @F" + std::to_string(i) + "@ FAM\n1 HUSB @H@\n1 WIFE @W" + std::to_string(i) + "@\n" + (i == 10 ? "1 CHIL @C@\n" : "");
+  gedcom += "0 TRLR\n";
+  const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom);
+  ASSERT_EQ(imported.error, "");
+  EXPECT_EQ(warning_lines(imported),
+            (std::vector<std::string>{"6: @H@ (Henrik Often) has 10 marriages; a person has at most 9 marriage records, so the "
+                                      "marriages after the 9th are not kept (their children are linked to the first record)"}));
+  const auto& persons = imported.contents.persons;
+  ASSERT_EQ(persons.size(), 9u + 10u + 1u);
+  EXPECT_EQ(persons[0].name, "Henrik Often");
+  for (int k = 1; k < 9; ++k) {
+    EXPECT_EQ(persons[static_cast<std::size_t>(k)].sequence, k + 1);
+    EXPECT_EQ(persons[static_cast<std::size_t>(k)].principal, 1);
+  }
+  EXPECT_EQ(persons.back().name, "Last Child");
+  EXPECT_EQ(persons.back().father, 1);
+  EXPECT_EQ(persons[persons.size() - 2].name, "Wife 10");
+  EXPECT_EQ(persons.back().mother, static_cast<int>(persons.size()) - 1);
+  EXPECT_EQ(imported.marriages, 9);
+}
+
 // A line of descent of 1500 persons, each the only child of the one before: the 999 records
 // kept are those nearest the root, 600 generations down the line.
 TEST(GedcomImport, ALargeTreeKeepsThe999RecordsNearestTheRoot) {
