@@ -1,0 +1,19 @@
+// Writing many files of a site side by side: cairo keeps its fonts under locks that let
+// threads wait on each other, so the work is shared among a few processes of their own,
+// which share nothing; where no process can be started it is done here, one after the other.
+#pragma once
+#include <cstddef>
+#include <functional>
+
+#include "site/site_folder.h"
+
+namespace site {
+
+// Calls make(0) to make(count - 1), each writing its files through `folder`, in up to 8
+// processes forked from this one (so `make` must touch no state this process keeps). The
+// files they wrote are counted in `folder`. The first failure ends with
+// console::ProgramEnd{1, its message}; an end signal ends every process with
+// ProgramEnd{128 + signal}.
+void write_side_by_side(SiteFolder& folder, std::size_t count, const std::function<void(std::size_t)>& make);
+
+}  // namespace site
