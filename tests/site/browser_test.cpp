@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "charts/charts/chart_run.h"
 #include "charts/database/person_table.h"
@@ -118,16 +119,31 @@ json persons_expected(const DataBaseFamily& db, bool pedigree) {
 
 // The chart pages of `individuals` with the text `kinroll chart` writes for them.
 json charts_expected(const DataBaseFamily& db, const std::vector<int>& individuals, const fs::path& data) {
-  json charts = json::object();
-  auto chart = [&](const std::string& kind, int person) {
-    const CommandResult result =
-        shell(shell_word((kBin / "kinroll").string()) + " chart " + kind + " " + std::to_string(person) + " --dates --data " + shell_word(data.string()));
-    EXPECT_EQ(result.status, 0) << "kinroll chart " << kind << " " << person;
-    charts["charts/" + std::to_string(person) + "-" + kind + ".html"] = result.out;
-  };
+  std::vector<std::pair<std::string, int>> wanted;
   for (const int n : individuals) {
-    for (const char* kind : {"pedigree", "ancestors", "descendants"}) chart(kind, n);
-    for (const int r : db.records(n)) chart("family", r);
+    for (const char* kind : {"pedigree", "ancestors", "descendants"}) wanted.emplace_back(kind, n);
+    for (const int r : db.records(n)) wanted.emplace_back("family", r);
+  }
+  // One shell runs the kinroll processes eight at a time, each into a file of its own.
+  fs::create_directory("expected-charts");
+  std::string script;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const auto& [kind, person] = wanted[i];
+    script += shell_word((kBin / "kinroll").string()) + " chart " + kind + " " + std::to_string(person) + " --dates --data " +
+              shell_word(data.string()) + " > expected-charts/" + std::to_string(i) + " || echo " + kind + " " +
+              std::to_string(person) + " &\n";
+    if (i % 8 == 7) script += "wait\n";
+  }
+  script += "wait\n";
+  std::ofstream("expected-charts.sh") << script;
+  const CommandResult run = shell("sh expected-charts.sh", true);
+  EXPECT_EQ(run.out, "") << "kinroll chart failed for these";
+  json charts = json::object();
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    std::ifstream in("expected-charts/" + std::to_string(i), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    charts["charts/" + std::to_string(wanted[i].second) + "-" + wanted[i].first + ".html"] = text.str();
   }
   return charts;
 }
