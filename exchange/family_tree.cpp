@@ -78,7 +78,7 @@ class TreeReader {
   }
 
   int find(const std::map<std::string_view, int, std::less<>>& index, const GedcomNode& node, const char* kind) {
-    const std::string xref = node.pointer();
+    const std::string_view xref = node.pointer();
     if (const auto found = index.find(xref); found != index.end()) return found->second;
     tree_.warnings.push_back({node.line, std::string(node.tag) + " " + std::string(node.value) + " names no " + kind +
                                              " record; the link is left out"});
@@ -106,7 +106,7 @@ class TreeReader {
 
   void read_note(const GedcomNode& node, std::string& notes, int& note_line) {
     std::string text;
-    if (const std::string xref = node.pointer(); !xref.empty()) {
+    if (const std::string_view xref = node.pointer(); !xref.empty()) {
       const auto found = notes_.find(xref);
       if (found == notes_.end()) {
         tree_.warnings.push_back({node.line, "NOTE " + std::string(node.value) + " names no NOTE record; the link is left out"});

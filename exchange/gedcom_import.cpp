@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <span>
 
 #include "exchange/family_tree.h"
 #include "exchange/gedcom_dates.h"
@@ -13,13 +14,6 @@
 
 namespace exchange {
 namespace {
-
-int line_count(std::string_view text) {
-  int lines = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
-  return text.empty() || text.back() == '\n' || text.back() == '\r' ? lines : lines + 1;
-}
 
 // Cuts a note line longer than the note pad's 72 characters at its last space before them.
 std::vector<std::string> wrapped(std::string line) {
@@ -91,7 +85,12 @@ class Importer {
       state[static_cast<std::size_t>(start)] = 1;
       while (!path.empty()) {
         auto& [u, next] = path.back();
-        const std::vector<int> parents = parents_of(u);
+        int parents_found[2];
+        std::size_t parent_count = 0;
+        if (person(u).child_of >= 0)
+          for (const int p : {family(person(u).child_of).husband, family(person(u).child_of).wife})
+            if (p >= 0) parents_found[parent_count++] = p;
+        const std::span<const int> parents(parents_found, parent_count);
         if (next < parents.size()) {
           const int v = parents[next++];
           if (state[static_cast<std::size_t>(v)] == 1) {
@@ -352,7 +351,7 @@ ImportedGedcom import_gedcom(std::string_view bytes, const std::string& root) {
     return result;
   }
   for (const auto& w : parsed.warnings) result.warnings.push_back({w.line, w.text});
-  const int last_line = line_count(decoded.utf8());
+  const int last_line = parsed.lines;
   FamilyTree tree = read_family_tree(parsed, last_line);
   for (const auto& w : tree.warnings) result.warnings.push_back({w.line, w.text});
   if (tree.individuals.empty()) {

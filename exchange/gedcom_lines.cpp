@@ -108,9 +108,9 @@ std::string GedcomNode::full_text() const {
   return text;
 }
 
-std::string GedcomNode::pointer() const {
+std::string_view GedcomNode::pointer() const {
   if (value.size() >= 3 && value.front() == '@' && value.back() == '@' && value.find('@', 1) == value.size() - 1)
-    return std::string(value.substr(1, value.size() - 2));
+    return value.substr(1, value.size() - 2);
   return "";
 }
 
@@ -127,7 +127,7 @@ ParsedGedcom parse_gedcom_lines(std::string_view text) {
     if (pos < text.size()) pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
     ++number;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.empty()) continue;
+    if (line.empty() || line == "\x1A") continue;  // the end-of-file mark of DOS programs
     if (line.size() > kMaxGedcomLine)
       parsed.warnings.push_back({number, "the line is " + std::to_string(line.size()) + " characters long, more than GEDCOM's 255; read whole"});
     std::size_t i = 0;
@@ -182,6 +182,7 @@ ParsedGedcom parse_gedcom_lines(std::string_view text) {
     siblings.push_back(std::move(node));
     open.push_back(&siblings.back());
   }
+  parsed.lines = number;
   return parsed;
 }
 

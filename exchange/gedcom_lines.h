@@ -43,7 +43,7 @@ struct GedcomNode {
   // The value with its CONT (a new line) and CONC (joined) sub-lines.
   std::string full_text() const;
   // The xref a pointer value names, without the @ signs ("" when the value is not a pointer).
-  std::string pointer() const;
+  std::string_view pointer() const;
 };
 
 struct GedcomProblem {
@@ -55,6 +55,7 @@ struct ParsedGedcom {
   std::vector<GedcomNode> records;       // the level-0 lines with their sub-lines
   std::deque<std::string> unescaped;     // the values that held "@@", as the nodes read them
   std::vector<GedcomProblem> warnings;   // faults stepped over (lines over 255 characters ...)
+  int lines = 0;                         // the lines of the text
   std::string error;                     // a fault nothing can be read past, with error_line
   int error_line = 0;
 };

@@ -120,9 +120,18 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
     return decoded;
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  // One pass over the bytes: a control byte makes it no text file; whether they are UTF-8.
+  bool valid = true;
+  for (std::size_t i = 0; i < bytes.size();) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A)) {
+    if (c >= 0x20 && c < 0x80) {
+      ++i;
+    } else if (c >= 0x80) {
+      if (!valid) ++i;
+      else valid = next_utf8(bytes, i) != 0xFFFFFFFF;
+    } else if (c == '\t' || c == '\n' || c == '\r' || c == 0x1A) {
+      ++i;
+    } else {
       decoded.error = "this is not a text file (a control byte " + std::to_string(c) + " stands in it)";
       decoded.error_line = line_at(bytes, i);
       return decoded;
@@ -151,11 +160,6 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
   }
   // UTF-8 as the header says, or as the bytes show when it names ANSI, ASCII or nothing: a
   // file of valid UTF-8 is read so, anything else as code page 1252.
-  bool valid = true;
-  for (std::size_t i = 0; i < bytes.size() && valid;) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) ++i;  // most of any file is ASCII
-    else valid = next_utf8(bytes, i) != 0xFFFFFFFF;
-  }
   const bool as_utf8 = charset == "UTF-8" || charset == "UTF8" || (valid && charset != "ANSI" && charset != "WINDOWS-1252");
   decoded.encoding = as_utf8 ? "UTF-8" : "ANSI";
   if (as_utf8 && valid) {
