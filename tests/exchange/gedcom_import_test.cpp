@@ -157,7 +157,7 @@ TEST(GedcomImport, UTF8WithItsMarkAnsiAndIbmpcTextAllGiveTheSameName) {
       "\xEF\xBB\xBF" + kHead + "0 @I1@ INDI\n1 NAME J\xC3\xB6ns /Nystr\xC3\xB6m/\n0 TRLR\n",
       "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME J\xF6ns /Nystr\xF6m/\n0 TRLR\n",
       "0 HEAD\n0 @I1@ INDI\n1 NAME J\xF6ns /Nystr\xF6m/\n0 TRLR\n",
-      "0 HEAD\r\n1 CHAR IBMPC\r\n0 @I1@ INDI\r\n1 NAME J\x94ns /Nystr\x94m/\r\n0 TRLR\r\n",
+      "0 HEAD\r\n1 CHAR IBMPC\r\n0 @I1@ INDI\r\n1 NAME J\x94ns /Nystr\x94m/\r\n0 TRLR\r\n\x1A",
   };
   for (const auto& file : files) {
     const exchange::ImportedGedcom imported = exchange::import_gedcom(file);
