@@ -1,9 +1,13 @@
 // GEDCOM proven with a real client: the sample family exported here and read by Gramps without
 // a warning, read back from Gramps' own export field by field; Gramps' example tree exported by
 // Gramps, imported here around one person and charted; and the round trip export -> import.
-// Gramps is slow: it runs twice (at once) for the whole suite, each run under a time limit.
+// Gramps is slow: it runs once for each input (both at once) for all the tests, under a time
+// limit, and its exports are kept in the build folder until their input changes.
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,14 +160,33 @@ class GrampsTest : public KinrollTest {
                            (work_ / "export.err").string());
     gramps_ = shell("command -v gramps >/dev/null 2>&1") == 0 && !example_tree().empty();
     if (!gramps_) return;
-    // Each run has a home of its own (Gramps keeps its trees there) and a time limit.
+    // CTest runs each test in a process of its own: Gramps' exports are kept in the build
+    // folder, named by what they were made from, and made by one process while the others
+    // wait, so that Gramps runs once for each input however many tests use it.
+    const fs::path cache = fs::path(KINROLL_BIN_DIR).parent_path() / "gramps-runs";
+    fs::create_directories(cache);
+    const int lock = ::open((cache / "lock").c_str(), O_CREAT | O_RDWR, 0644);
+    ::flock(lock, LOCK_EX);
+    const fs::path example = example_tree();
+    const std::string sample_key = std::to_string(std::hash<std::string>{}(file_text(work_ / "sample.ged")));
+    const std::string example_key = std::to_string(fs::file_size(example)) + "-" +
+                                    std::to_string(fs::last_write_time(example).time_since_epoch().count());
+    sample_export_ = cache / ("sample-" + sample_key + ".ged");
+    example_export_ = cache / ("example-" + example_key + ".ged");
+    // Each run has a home of its own (Gramps keeps its trees there) and a time limit; its
+    // export is renamed into the cache only when Gramps has ended.
     const std::string w = work_.string();
-    auto run = [&w](const std::string& name, const std::string& input, const std::string& output) {
+    auto run = [&w](const std::string& name, const std::string& input, const fs::path& output) {
       return "mkdir -p " + w + "/home-" + name + " && cd " + w + " && HOME=" + w + "/home-" + name +
-             " timeout 120 gramps -y -C " + name + " -i " + input + " -e " + output + " >" + name + ".log 2>&1";
+             " timeout 120 gramps -y -C " + name + " -i " + input + " -e " + name + "-out.ged >" + output.string() +
+             ".log 2>&1 && mv " + name + "-out.ged " + output.string();
     };
-    shell("(" + run("sample", "sample.ged", "sample-gramps.ged") + ") & (" +
-          run("example", example_tree().string(), "example.ged") + ") & wait");
+    std::string runs;
+    if (!fs::exists(sample_export_)) runs += "(" + run("sample", "sample.ged", sample_export_) + ") & ";
+    if (!fs::exists(example_export_)) runs += "(" + run("example", example.string(), example_export_) + ") & ";
+    if (!runs.empty()) shell(runs + "wait");
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -171,11 +194,15 @@ class GrampsTest : public KinrollTest {
   }
 
   static fs::path work_;
+  static fs::path sample_export_;   // Gramps' export of the sample (its log beside it, .log)
+  static fs::path example_export_;  // Gramps' export of its example tree
   static bool gramps_;
   static int export_status_;
 };
 
 fs::path GrampsTest::work_;
+fs::path GrampsTest::sample_export_;
+fs::path GrampsTest::example_export_;
 bool GrampsTest::gramps_ = false;
 int GrampsTest::export_status_ = -1;
 
@@ -197,11 +224,11 @@ TEST_F(GrampsTest, TheSampleFamilyComesBackFromExportAndImportAsItWas) {
 
 TEST_F(GrampsTest, GrampsReadsTheSampleFamilyWithoutAWarningAndGivesItBackWhole) {
   if (!gramps_) GTEST_SKIP() << "gramps is not installed";
-  const std::string log = file_text(work_ / "sample.log");
-  ASSERT_TRUE(fs::exists(work_ / "sample-gramps.ged")) << log;
+  const std::string log = file_text(sample_export_.string() + ".log");
+  ASSERT_TRUE(fs::exists(sample_export_)) << log;
   EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << log;
   EXPECT_EQ(gramps_complaints(log), std::vector<std::string>{});
-  const Imported imported = import_file(work_ / "sample-gramps.ged", dir / "back");
+  const Imported imported = import_file(sample_export_, dir / "back");
   ASSERT_EQ(imported.status, 0) << imported.summary;
   // Gramps adds the time of each record's last change, which the data base has no field for.
   for (const auto& warning : imported.warnings)
@@ -319,8 +346,8 @@ int summary_number(const std::string& summary, const std::string& what) {
 
 TEST_F(GrampsTest, GrampsExampleTreeImportedAroundOnePersonIsChartedWithItsAncestors) {
   if (!gramps_) GTEST_SKIP() << "gramps is not installed";
-  const fs::path gedcom = work_ / "example.ged";
-  ASSERT_TRUE(fs::exists(gedcom)) << file_text(work_ / "example.log");
+  const fs::path gedcom = example_export_;
+  ASSERT_TRUE(fs::exists(gedcom)) << file_text(example_export_.string() + ".log");
   const Imported imported = import_file(gedcom, dir / "example", "--root @I0001@");
   ASSERT_EQ(imported.status, 0) << imported.summary;
 
