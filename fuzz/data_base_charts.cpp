@@ -29,8 +29,9 @@
 namespace {
 
 constexpr std::size_t kHeader = 6;
-// Lines of descent that join again double a descendants chart with each generation; nine
-// generations keep a chart of a fuzzing input small while reaching every branch.
+// Lines of descent that join again double a descendants chart with each generation, up to
+// the cut at 100 000 lines, seconds a run under the sanitizers; nine generations keep the
+// chart of a fuzzing input small while reaching every branch of the walk.
 constexpr double kDescendantsDepth = 9;
 
 enum Switch : unsigned char { ids = 1, dates = 2, notes = 4, waiting = 8, printer = 16, diskette = 32, unattended = 64 };
