@@ -47,12 +47,14 @@ const std::string kChartEnd = "Press [Esc] to continue";
 std::string started_program_script(const std::string& name) {
   return "#!/bin/sh\n"
          "{\n"
+         // Read by the shell itself, before it starts any command: a shell blocks every
+         // signal while it starts one (a grep started to read the shell's status would catch
+         // that), and dash clears its mask for good once it has started one (after it, the
+         // mask charts handed over is no longer there to see).
+         "  while read -r line; do case $line in SigBlk:*|SigIgn:*) echo \"$line\";; esac; done < /proc/$$/status\n"
          "  echo \"ARGS=$#\"\n"
          "  if [ -t 0 ]; then echo STDIN=terminal; else echo STDIN=other; fi\n"
          "  stty -a\n"
-         // Read by the shell itself: a shell that is starting a command blocks every signal
-         // for that moment, which a grep started to read its status would catch.
-         "  while read -r line; do case $line in SigBlk:*|SigIgn:*) echo \"$line\";; esac; done < /proc/$$/status\n"
          "  ls -l /proc/$$/fd\n"
          "} > proof.txt 2>&1\n"
          "if [ -f KINROL.RPT ]; then cp KINROL.RPT seen.rpt; fi\n"
@@ -176,7 +178,8 @@ class HandoverTerminal : public ::testing::Test {
 
   // After QUIT: `name` runs on the shell's own screen, given nothing, reading a cooked,
   // echoing terminal; its end is the end of the run, with the terminal as before it.
-  void expect_handed_over_to(const std::string& name) {
+  // `blocked` and `ignored` are the signal sets the shell gave charts.
+  void expect_handed_over_to(const std::string& name, unsigned long long blocked = 0, unsigned long long ignored = 0) {
     expect_screen(screen_of({name + " RUNNING"}));
     expect_cursor({2, 1, true}, "while " + name + " waits for a line");
 
@@ -189,10 +192,12 @@ class HandoverTerminal : public ::testing::Test {
     }
     EXPECT_EQ(joined(charts_files_among(proof)), "") << "files of charts left open in " << name;
     // Blocked and ignored signals outlive exec: the started program must get them as the
-    // shell gave them to charts, which blocks no signal and ignores no SIGPIPE.
+    // shell gave them to charts, neither more (Ctrl-C would not end it) nor fewer.
     ASSERT_NE(proof.find("SigBlk:"), std::string::npos) << proof;
-    EXPECT_EQ(signal_set(proof, "SigBlk"), 0u) << "signals blocked in " << name << ":\n" << proof;
-    EXPECT_EQ(signal_set(proof, "SigIgn") & (1ull << (SIGPIPE - 1)), 0u) << "SIGPIPE ignored in " << name << ":\n" << proof;
+    EXPECT_EQ(signal_set(proof, "SigBlk"), blocked) << "signals blocked in " << name << ":\n" << proof;
+    const unsigned long long handled = ignored | 1ull << (SIGPIPE - 1) | 1ull << (SIGINT - 1) |
+                                       1ull << (SIGTERM - 1) | 1ull << (SIGHUP - 1);
+    EXPECT_EQ(signal_set(proof, "SigIgn") & handled, ignored) << "signals ignored in " << name << ":\n" << proof;
 
     session_->send_text("hello");
     session_->send_keys({"Enter"});
@@ -261,6 +266,28 @@ TEST_F(HandoverTerminal, PipedPrinterIsDoneAndLeavesNoTraceInKinrolM) {
   expect_handed_over_to("KINROL-M");
   EXPECT_NE(file_text(printed).find(std::string(71, '=') + " 02-25-86\r\n"), std::string::npos)
       << "the chart did not reach the printer command";
+}
+
+// What the shell gave charts is given back, not merely cleared: a blocked SIGQUIT stays
+// blocked, and an ignored SIGPIPE stays ignored after a printer pipe was open; the end
+// signals charts catches, ignored by the shell as under nohup, are ignored again.
+TEST_F(HandoverTerminal, SignalsAreHandedOnAsTheShellGaveThem) {
+  write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_all);
+  const fs::path printed = dir_.path() / "printed";
+  // env sets them last, right before charts: a shell in between would clear the mask.
+  write_file("charts-as-given",
+             "#!/bin/sh\nexec env --block-signal=QUIT --ignore-signal=PIPE --ignore-signal=HUP " + shell_quote(kCharts) +
+                 "\n",
+             fs::perms::owner_all);
+  start(program_line((dir_.path() / "charts-as-given").string(),
+                     {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
+  press("o", 3, kOptionsMenu);
+  press("p", 3, "NO  YES");
+  press("y", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  Rows chart;
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
+  expect_handed_over_to("KINROL-M", 1ull << (SIGQUIT - 1), 1ull << (SIGPIPE - 1) | 1ull << (SIGHUP - 1));
 }
 
 TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
