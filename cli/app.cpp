@@ -73,7 +73,7 @@ std::string version_text(const std::string& program) {
 int cli::run_kinroll(int argc, char** argv) {
   // A reader that goes away shows as a failing write, which ends the subcommand quietly.
   std::signal(SIGPIPE, SIG_IGN);
-  CLI::App app{"Charts, persons, strip printing and checks of a Kinroll family data base.", "kinroll"};
+  CLI::App app{"Charts, pictures, GEDCOM, a web site, strip printing and checks of a Kinroll family data base.", "kinroll"};
   app.set_version_flag("--version", cli::version_text("kinroll"));
   app.require_subcommand(1);
   app.footer("Run 'kinroll COMMAND --help' for the options of a command.");

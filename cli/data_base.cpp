@@ -38,6 +38,8 @@ void add_data_option(CLI::App& command, std::string& folder) {
 }
 
 charts::DataBaseLoad open_data(const std::string& folder) {
+  // A chart headed with a date that is no day would look right and be wrong, as in the program.
+  if (const std::string problem = console::today_setting_problem(); !problem.empty()) throw Failure{2, problem};
   try {
     charts::DataBaseLoad load = charts::open_data_base_folder(folder);
     for (const std::string& warning : load.warnings)
@@ -72,7 +74,8 @@ int resolve_person(const std::string& text, const std::string& argument, const s
   std::cerr << "kinroll: " << argument << " '" << shown_text << "' fits " << fitting.size()
             << " persons; give the number of one:\n";
   for (const int n : fitting)
-    std::cerr << "  " << n << "  " << console::cp437::to_utf8(charts::person(n).name + life_years(n)) << '\n';
+    std::cerr << (n < 10 ? "    " : n < 100 ? "   " : "  ") << n << "  "
+              << console::cp437::to_utf8(charts::person(n).name + life_years(n)) << '\n';
   throw Failure{2, ""};
 }
 

@@ -54,7 +54,7 @@ int run_export(const ExportOptions& options) {
 
 Runner add_export_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ExportOptions>();
-  CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8).");
+  CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8)");
   command->add_option("--data", options->data, "The data base folder (default: the current folder)");
   command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)");
   command->footer("Example: kinroll export-gedcom --data examples/sample -o family.ged");

@@ -84,7 +84,7 @@ int run_import(const ImportOptions& options) {
 
 Runner add_import_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ImportOptions>();
-  CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5 or 5.5.1 file.");
+  CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5 or 5.5.1 file");
   command->add_option("FILE", options->file, "The GEDCOM file (- for standard input)")->required();
   command->add_option("--into", options->into, "The folder of the data base to write")->required();
   command->add_option("--root", options->root,

@@ -97,9 +97,10 @@ std::string tsv_line(const PersonLine& p, Encoding encoding) {
          std::to_string(p.father) + "\t" + std::to_string(p.mother) + "\t" + std::to_string(p.spouse);
 }
 
-nlohmann::json json_of(const PersonLine& p) {
-  auto link = [](int n) { return n == 0 ? nlohmann::json(nullptr) : nlohmann::json(n); };
-  auto date = [](const std::string& d) { return d.empty() ? nlohmann::json(nullptr) : nlohmann::json(d); };
+// Keys stay in the order of the text columns, so a person reads the same in every format.
+nlohmann::ordered_json json_of(const PersonLine& p) {
+  auto link = [](int n) { return n == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n); };
+  auto date = [](const std::string& d) { return d.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(d); };
   return {{"number", p.number},
           {"sex", p.sex},
           {"name", console::cp437::to_utf8(p.name)},
@@ -117,7 +118,7 @@ int list_persons(const PersonsOptions& o) {
   if (o.format == Format::text) out.line("No. S Name                       Born      Died      Fa. Mo. Sp.");
   if (o.format == Format::tsv) out.raw_line("number\tsex\tname\tborn\tdied\tfather\tmother\tspouse");
   // JSON is UTF-8 whatever the encoding; it goes out in one piece, as one array.
-  nlohmann::json all = nlohmann::json::array();
+  nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (int n = 1; n <= charts::person_count; ++n) {
     if (charts::person(n).name.find(text) == std::string::npos) continue;
     const PersonLine p = person_line(n);

@@ -38,7 +38,7 @@ int run_site(const SiteOptions& options) {
 
 cli::Runner add_site_command(CLI::App& app) {
   auto options = std::make_shared<SiteOptions>();
-  CLI::App* command = app.add_subcommand("site", "Write the family's web site: a page for every person, an index of names and the charts.");
+  CLI::App* command = app.add_subcommand("site", "Write the family's web site: person pages, an index of names, the charts");
   cli::add_data_option(*command, options->data);
   command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
   command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")

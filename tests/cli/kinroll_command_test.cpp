@@ -36,10 +36,10 @@ TEST_F(KinrollCommandTest, PersonIsANumberOrNameTextThatFitsOneIndividual) {
       {"Jonas", 0, "15", ""},
       {"Béranger", 2, "",
        "kinroll: PERSON 'Béranger' fits 4 persons; give the number of one:\n"
-       "  47  François Béranger (1848-1911)\n"
-       "  60  Émile Béranger (1877-1950)\n"
-       "  65  Louise Béranger (1912-    )\n"
-       "  66  René Béranger (1915-1944)\n"},
+       "   47  François Béranger (1848-1911)\n"
+       "   60  Émile Béranger (1877-1950)\n"
+       "   65  Louise Béranger (1912-    )\n"
+       "   66  René Béranger (1915-1944)\n"},
       {"sjöberg", 1, "", "kinroll: PERSON 'sjöberg': fits nobody in the data base\n"},
       {"73", 1, "", "kinroll: PERSON 73: no such person (the data base holds persons 1 to 72)\n"},
       {"0", 1, "", "kinroll: PERSON 0: no such person (the data base holds persons 1 to 72)\n"},
@@ -92,9 +92,9 @@ TEST_F(KinrollCommandTest, PersonsListsEveryRecordWhoseNameHoldsTheText) {
                 " 54 F Hulda Sjöberg              26JUL1881 03AUG1960  40  42  58",
             }));
   EXPECT_EQ(kinroll({"persons", "--format", "json", "Carmen"}).out,
-            "[\n  {\n    \"born\": \"25DEC1943\",\n    \"died\": null,\n    \"father\": null,\n"
-            "    \"mother\": null,\n    \"name\": \"Carmen Núñez\",\n    \"number\": 72,\n"
-            "    \"sex\": \"F\",\n    \"spouse\": 69\n  }\n]\n");
+            "[\n  {\n    \"number\": 72,\n    \"sex\": \"F\",\n    \"name\": \"Carmen Núñez\",\n"
+            "    \"born\": \"25DEC1943\",\n    \"died\": null,\n    \"father\": null,\n"
+            "    \"mother\": null,\n    \"spouse\": 69\n  }\n]\n");
   const std::vector<std::string> all = output_lines(kinroll({"persons", "--format", "tsv"}).out);
   ASSERT_EQ(all.size(), 73u);
   EXPECT_EQ(all[72], "72\tF\tCarmen Núñez\t25DEC1943\t\t0\t0\t69");
@@ -182,6 +182,16 @@ TEST_F(KinrollCommandTest, WrongUsageIsOneLineNamingTheArgumentAndStatus2) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST_F(KinrollCommandTest, AKinrollTodayThatIsNoDayIsRefusedBeforeAnyChart) {
+  ::setenv("KINROLL_TODAY", "13-45-2020", 1);
+  const ProcessResult run = kinroll({"chart", "pedigree", "68"});
+  ::setenv("KINROLL_TODAY", "02-25-1986", 1);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "kinroll: KINROLL_TODAY is \"13-45-2020\": expected a real date as MM-DD-YYYY, for example 02-25-1986\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(KinrollCommandTest, AFolderWithoutADataBaseIsOneLineAndStatus1AndStaysEmpty) {
