@@ -12,23 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/charts_screens.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
-const fs::path kSample = KINROLL_SAMPLE_DIR;
-
 const std::string kRow1 = "Kinroll";
 const std::string kRow2 = std::string(71, '-') + " Ver 3.02";
-const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
-const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
 const std::string kRule = std::string(80, '=');
-
-using Rows = std::vector<std::string>;
 
 std::string horizontal_line(int length) {
   std::string line;
@@ -36,34 +29,20 @@ std::string horizontal_line(int length) {
   return line;
 }
 
-class ChartsInTerminal : public ::testing::Test {
+class ChartsInTerminal : public ChartsTerminal {
  protected:
   // Starts charts in a fresh directory holding the sample family (or nothing at all).
   void start(bool with_sample = true) {
     if (with_sample) {
-      ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
-      dir_.copy_files_from(kSample);
+      ASSERT_NO_FATAL_FAILURE(copy_sample());
     }
     session_ = std::make_unique<TmuxSession>(program_line(kCharts), dir_.path());
   }
 
+  using ChartsTerminal::start_at_main_menu;
   void start_at_main_menu() {
-    start();
-    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
-    session_->wait_until_settled();
-  }
-
-  // Waits (bounded) for the screen to become `expected`, then compares, so a failure shows
-  // the rows that differ.
-  void expect_screen(const Rows& expected) {
-    session_->wait_until([&](const Rows& rows) { return rows == expected; });
-    EXPECT_EQ(joined(session_->rows()), joined(expected));
-  }
-
-  void signal_program(int signal) {
-    const int pid = session_->program_pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_NO_FATAL_FAILURE(copy_sample());
+    start_at_main_menu(program_line(kCharts));
   }
 
   void write_script(const std::string& name, const std::string& body) {
@@ -71,9 +50,6 @@ class ChartsInTerminal : public ::testing::Test {
     std::ofstream(path) << "#!/bin/sh\n" << body;
     fs::permissions(path, fs::perms::owner_all);
   }
-
-  TempDir dir_;
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(ChartsInTerminal, StartsWithBannerAndMainMenu) {
@@ -128,9 +104,7 @@ TEST_F(ChartsInTerminal, ColoursOfTheOptionsFileInCgaOrder) {
 
 TEST_F(ChartsInTerminal, NoColorGivesBoldForBrightReverseForHighlightsAndNoColours) {
   dir_.copy_files_from(kSample);
-  session_ = std::make_unique<TmuxSession>(program_line(kCharts, {"NO_COLOR=1"}), dir_.path());
-  ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
-  session_->wait_until_settled();
+  ASSERT_NO_FATAL_FAILURE(start_at_main_menu(program_line(kCharts, {"NO_COLOR=1"})));
   TmuxSession::Style bold;
   bold.bold = true;
   TmuxSession::Style reverse;

@@ -7,101 +7,40 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/charts_screens.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::vector<std::string>;
 
-const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
-const fs::path kSample = KINROLL_SAMPLE_DIR;
-
-const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
-const std::string kPedigreeMenu = "SELECT  RUN  GENERATIONS  DATES  IDs  NOTES";
-const std::string kOptionsMenu = "DISKETTE  PRINTER  WAITING";
-const std::string kDisketteMenu = "OPEN  CLOSE  PRINT  ERASE";
-const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
-const std::string kNamePrompt = "Specify Name of Individual";
-const std::string kIngridInWindow =
-    "│   Name: Ingrid Sjöberg                 Sex: F        b.14FEB1938 d.          │";
-const std::string kPause = "Press [Esc] to continue";
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The Diskette-File's lines as the screen shows them: the first 80 characters in UTF-8,
-// trailing blanks cut as capture-pane cuts them.
+// The Diskette-File's lines as the screen shows them; a last line without its line end is
+// kept as it is, marked.
 Rows shown_lines(const std::string& text) {
-  Rows lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(from) + "<no line end>");
-      break;
-    }
-    std::string line = text.substr(from, std::min<std::size_t>(end - from, 80));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(console::cp437::to_utf8(line));
-    from = end + 2;
-  }
+  Rows lines = crlf_lines(text);
+  for (std::string& line : lines)
+    if (!line.ends_with(kNoLineEnd)) line = as_on_screen(line);
   return lines;
 }
 
-class DeviceFailureTerminal : public ::testing::Test {
+class DeviceFailureTerminal : public ChartsTerminal {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
-    dir_.copy_files_from(kSample);
-  }
+  void SetUp() override { copy_sample(); }
 
   void start(const std::vector<std::string>& environment = {}) {
-    session_ = std::make_unique<TmuxSession>(program_line(kCharts, environment), dir_.path());
-    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
-    session_->wait_until_settled();
-  }
-
-  // One key, then a bounded wait for row r to read `text`: an Esc followed at once by
-  // another key would reach the program as one Alt key.
-  void press(const std::string& key, int r, const std::string& text) {
-    session_->send_keys({key});
-    ASSERT_TRUE(session_->wait_for_row(r, text)) << "after " << key << ":\n" << session_->screen_dump();
+    start_at_main_menu(program_line(kCharts, environment));
   }
 
   // From the main menu: OPTIONS, DISKETTE OPEN, PRINTER YES, back to the main menu.
   void open_diskette_file_and_printer() {
     press("o", 3, kOptionsMenu);
-    press("d", 3, kDisketteMenu);
-    press("o", 4, "Start Writing to Diskette-File");
-    press("Escape", 3, kOptionsMenu);
-    press("p", 3, "NO  YES");
-    press("y", 3, kOptionsMenu);
+    open_diskette_file();
+    printer_yes();
     press("Escape", 3, kMainMenu);
   }
-
-  // PEDIGREE, SELECT Ingrid Sjöberg, RUN: waits for row 25 to read `row25` first.
-  void chart_ingrid(const std::string& row25) {
-    press("p", 3, kPedigreeMenu);
-    press("s", 3, kNamePrompt);
-    session_->send_text("Ingrid");
-    ASSERT_TRUE(session_->wait_for_row(4, "Ingrid")) << session_->screen_dump();
-    press("Enter", 9, kIngridInWindow);
-    press("Space", 4, "Select Individual to Chart");
-    press("r", 25, row25);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<TmuxSession> session_;
 };
 
 struct DeviceCase {

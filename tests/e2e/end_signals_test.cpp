@@ -8,34 +8,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "tests/e2e/tmux_session.h"
-#include "tests/support/joined_descent.h"
+#include "tests/e2e/charts_screens.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using Rows = std::vector<std::string>;
-
-const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
-const fs::path kSample = KINROLL_SAMPLE_DIR;
-
-const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
-const std::string kDescendantsMenu = "SELECT  RUN  GENERATIONS  DATES  IDs  NOTES";
-const std::string kOptionsMenu = "DISKETTE  PRINTER  WAITING";
-const std::string kDisketteMenu = "OPEN  CLOSE  PRINT  ERASE";
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -54,54 +36,23 @@ int processes_running_in(const fs::path& dir, const std::string& command) {
   return found;
 }
 
-class EndSignalTerminal : public ::testing::Test {
+class EndSignalTerminal : public ChartsTerminal {
  protected:
   void start(const std::vector<std::string>& environment = {}) {
-    session_ = std::make_unique<TmuxSession>(program_line(kCharts, environment), dir_.path());
-    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
-    session_->wait_until_settled();
+    start_at_main_menu(program_line(kCharts, environment));
   }
-
-  // One key, then a bounded wait for row r to read `text`.
-  void press(const std::string& key, int r, const std::string& text) {
-    session_->send_keys({key});
-    ASSERT_TRUE(session_->wait_for_row(r, text)) << "after " << key << ":\n" << session_->screen_dump();
-  }
-
-  void signal_program(int signal) {
-    const int pid = session_->program_pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, signal), 0);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<TmuxSession> session_;
 };
 
 // A descendants chart of 99 generations where the lines of descent join in every one: it
 // writes lines for seconds, without waiting for a key.
 TEST_F(EndSignalTerminal, SigtermDuringAChartThatComputesEndsWithinASecond) {
-  fs::copy_file(kSample / "KINROL.OPT", dir_.path() / "KINROL.OPT");
-  kinroll_test::write_joined_descent(dir_.path().string());
+  make_joined_descent();
   ASSERT_NO_FATAL_FAILURE(start());
   press("o", 3, kOptionsMenu);
-  press("w", 3, "YES  NO");
-  press("n", 3, kOptionsMenu);
-  press("d", 3, kDisketteMenu);
-  press("o", 4, "Start Writing to Diskette-File");
-  press("Escape", 3, kOptionsMenu);
+  waiting_no();
+  open_diskette_file();
   press("Escape", 3, kMainMenu);
-  press("d", 3, kDescendantsMenu);
-  press("s", 3, "Specify Name of Individual");
-  session_->send_text("Root");
-  ASSERT_TRUE(session_->wait_for_row(4, "Root")) << session_->screen_dump();
-  session_->send_keys({"Enter"});
-  ASSERT_TRUE(session_->wait_for_text("Name: Root Lund")) << session_->screen_dump();
-  press("Space", 4, "Select Individual to Chart");
-  press("g", 3, "Specify Number of Generations");
-  session_->send_text("99");
-  ASSERT_TRUE(session_->wait_for_row(4, "99")) << session_->screen_dump();
-  press("Enter", 4, "Set Number of Generations");
+  ASSERT_NO_FATAL_FAILURE(descendants_of_root_lund_for_99_generations());
   session_->send_keys({"r"});
 
   const fs::path report = dir_.path() / "KINROL.RPT";

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -16,29 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp437.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/charts_screens.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using Rows = std::vector<std::string>;
-
-const std::string kCharts = std::string(KINROLL_BIN_DIR) + "/charts";
-const fs::path kSample = KINROLL_SAMPLE_DIR;
-
-const std::string kMainMenu = "PEDIGREE  DESCENDANTS  ANCESTORS  FAMILY  RELATIONS  SCAN  OPTIONS  QUIT";
-const std::string kPedigreeMenu = "SELECT  RUN  GENERATIONS  DATES  IDs  NOTES";
-const std::string kOptionsMenu = "DISKETTE  PRINTER  WAITING";
-const std::string kDisketteMenu = "OPEN  CLOSE  PRINT  ERASE";
-const std::string kQuitMenu = "CHARTS  MAINTENANCE  REORG  PC-DOS";
-const std::string kNamePrompt = "Specify Name of Individual";
-const std::string kIngridInWindow =
-    "│   Name: Ingrid Sjöberg                 Sex: F        b.14FEB1938 d.          │";
-const std::string kChartEnd = "Press [Esc] to continue";
-
 // The program QUIT starts: it writes down what it was given and what it found (argument
 // count, whether standard input is a terminal, the terminal's modes, its blocked and ignored
 // signals, its open files, a copy
@@ -62,35 +45,6 @@ std::string started_program_script(const std::string& name) {
          "read answer\n"
          "echo \"" + name + " READ $answer\"\n"
          "exit 5\n";
-}
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The lines of a CR LF text file, line ends removed.
-Rows crlf_lines(const std::string& text) {
-  Rows lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(from) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
-
-// A Diskette-File line as the screen shows it: its first 80 characters in UTF-8, the
-// trailing blanks cut as capture-pane cuts them.
-std::string as_on_screen(std::string cp437_line) {
-  if (cp437_line.size() > 80) cp437_line.resize(80);
-  while (!cp437_line.empty() && cp437_line.back() == ' ') cp437_line.pop_back();
-  return console::cp437::to_utf8(cp437_line);
 }
 
 std::set<std::string> words_of(const std::string& text) {
@@ -130,26 +84,11 @@ std::string describe(const TmuxSession::Cursor& c) {
   return "shown at row " + std::to_string(c.row) + ", column " + std::to_string(c.column);
 }
 
-class HandoverTerminal : public ::testing::Test {
+class HandoverTerminal : public ChartsTerminal {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kSample / "KINROL.OPT")) << "the sample family is missing in " << kSample;
-    dir_.copy_files_from(kSample);
-  }
+  void SetUp() override { copy_sample(); }
 
-  void start(const std::string& shell_line) {
-    session_ = std::make_unique<TmuxSession>(shell_line, dir_.path());
-    ASSERT_TRUE(session_->wait_for_row(3, kMainMenu)) << session_->screen_dump();
-    session_->wait_until_settled();
-  }
-
-  // Sends one key and waits (bounded) for row r to read `text`. Every key goes on its own,
-  // after the screen has answered the one before: an Esc followed at once by another key
-  // would reach the program as one Alt key.
-  void press(const std::string& key, int r, const std::string& text) {
-    session_->send_keys({key});
-    ASSERT_TRUE(session_->wait_for_row(r, text)) << "after " << key << ":\n" << session_->screen_dump();
-  }
+  void start(const std::string& shell_line) { start_at_main_menu(shell_line); }
 
   // Waits (bounded) for the terminal's cursor to be `expected` (the place counts only when
   // it is shown), then compares, so that a failure names both.
@@ -161,11 +100,6 @@ class HandoverTerminal : public ::testing::Test {
       now = session_->cursor();
     }
     EXPECT_EQ(describe(now), describe(expected)) << where << "\n" << session_->screen_dump();
-  }
-
-  void expect_screen(const Rows& expected) {
-    session_->wait_until([&](const Rows& rows) { return rows == expected; });
-    EXPECT_EQ(joined(session_->rows()), joined(expected));
   }
 
   void chart_ingrid_and_quit(const std::string& quit_key, Rows& chart);
@@ -203,21 +137,12 @@ class HandoverTerminal : public ::testing::Test {
     session_->send_keys({"Enter"});
     expect_screen(screen_of({name + " RUNNING", "hello", name + " READ hello", ended_line(5)}));
   }
-
-  TempDir dir_;
-  std::unique_ptr<TmuxSession> session_;
 };
 
 // From the main menu: PEDIGREE, SELECT Ingrid Sjöberg, RUN; the chart's screen is kept in
 // `chart`; then back to the main menu, QUIT and `quit_key`.
 void HandoverTerminal::chart_ingrid_and_quit(const std::string& quit_key, Rows& chart) {
-  press("p", 3, kPedigreeMenu);
-  press("s", 3, kNamePrompt);
-  session_->send_text("Ingrid");
-  ASSERT_TRUE(session_->wait_for_row(4, "Ingrid")) << session_->screen_dump();
-  press("Enter", 9, kIngridInWindow);
-  press("Space", 4, "Select Individual to Chart");
-  press("r", 25, kChartEnd);
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
   chart = session_->rows();
   press("Escape", 3, kPedigreeMenu);
   press("Escape", 3, kMainMenu);
@@ -230,9 +155,7 @@ TEST_F(HandoverTerminal, MaintenanceAfterAChartStartsKinrolMWithTheDisketteFileO
   start(program_line(kCharts));
 
   press("o", 3, kOptionsMenu);
-  press("d", 3, kDisketteMenu);
-  press("o", 4, "Start Writing to Diskette-File");
-  press("Escape", 3, kOptionsMenu);
+  open_diskette_file();
   press("Escape", 3, kMainMenu);
   Rows chart;
   ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
@@ -258,8 +181,7 @@ TEST_F(HandoverTerminal, PipedPrinterIsDoneAndLeavesNoTraceInKinrolM) {
   const fs::path printed = dir_.path() / "printed";
   start(program_line(kCharts, {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
   press("o", 3, kOptionsMenu);
-  press("p", 3, "NO  YES");
-  press("y", 3, kOptionsMenu);
+  printer_yes();
   press("Escape", 3, kMainMenu);
   Rows chart;
   ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
@@ -282,8 +204,7 @@ TEST_F(HandoverTerminal, SignalsAreHandedOnAsTheShellGaveThem) {
   start(program_line((dir_.path() / "charts-as-given").string(),
                      {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
   press("o", 3, kOptionsMenu);
-  press("p", 3, "NO  YES");
-  press("y", 3, kOptionsMenu);
+  printer_yes();
   press("Escape", 3, kMainMenu);
   Rows chart;
   ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
@@ -304,9 +225,7 @@ TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
 TEST_F(HandoverTerminal, MaintenanceThatIsNotThereIsSaidOnRow25AndTheSessionGoesOn) {
   start(program_line(kCharts));
   press("o", 3, kOptionsMenu);
-  press("d", 3, kDisketteMenu);
-  press("o", 4, "Start Writing to Diskette-File");
-  press("Escape", 3, kOptionsMenu);
+  open_diskette_file();
   press("Escape", 3, kMainMenu);
   Rows chart;
   ASSERT_NO_FATAL_FAILURE(chart_ingrid_and_quit("m", chart));
@@ -319,7 +238,7 @@ TEST_F(HandoverTerminal, MaintenanceThatIsNotThereIsSaidOnRow25AndTheSessionGoes
 
   press("Escape", 3, kMainMenu);
   press("p", 3, kPedigreeMenu);
-  press("r", 25, kChartEnd);
+  press("r", 25, kPause);
   EXPECT_EQ(joined(session_->rows()), joined(chart));
   press("Escape", 3, kPedigreeMenu);
   press("Escape", 3, kMainMenu);
