@@ -1,26 +1,20 @@
 // `kinroll check`: the data base check, one line a finding and a summary line on standard
 // output. Status 0 when nothing was found, 1 when something was, 2 when the files cannot be
 // read. No file is created or changed, not even the options file.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "charts/charts/chart_run.h"
 #include "charts/database/inspection.h"
 #include "charts/shell/settings.h"
-#include "charts/shell/startup.h"
 #include "cli/command.h"
 #include "cli/data_base.h"
 #include "cli/output.h"
 #include "console/console.h"
-#include "console/files.h"
 
 namespace cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kUnreadable = 2;
 
@@ -28,27 +22,11 @@ struct CheckOptions {
   std::string data = ".";
 };
 
-[[noreturn]] void unreadable(const std::string& what, int error_number) {
-  throw Failure{kUnreadable, what + ": " + std::strerror(error_number)};
-}
-
-// The data base file names from the options file, which is read only when it is there.
+// The options file is judged as every chart run judges it.
 void read_file_names(const std::string& folder) {
   charts::reset_charts_state();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) unreadable(folder, fs::exists(folder, ec) ? ENOTDIR : ENOENT);
-  std::string path = console::host_path("KINROL.OPT", folder);
-  // A folder such as "b:x" must not read as a drive letter when the path is opened.
-  if (path.size() >= 2 && path[1] == ':') path = "./" + path;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found || ec) unreadable("KINROL.OPT (" + path + ")", ENOENT);
-  if (status.type() == fs::file_type::directory) unreadable("KINROL.OPT (" + path + ")", EISDIR);
-  // A pipe or a device would hold the open up, or never end.
-  if (status.type() != fs::file_type::regular)
-    throw Failure{kUnreadable, "KINROL.OPT (" + path + "): not a regular file"};
   try {
-    if (!charts::read_options_file(path))
-      throw Failure{kUnreadable, "KINROL.OPT (" + path + "): Invalid KINROL.OPT file (no version mark \"3.\")"};
+    charts::read_data_folder_options(folder);
   } catch (const console::ProgramEnd& end) {
     throw Failure{kUnreadable, end.message};
   }

@@ -71,17 +71,22 @@ UnattendedBackend& unattended() {
   throw console::ProgramEnd{1, what + ": " + std::strerror(error_number), ""};
 }
 
-// The program would create a missing file; here it is a failure, so nothing is left behind.
-std::string existing_file(const std::string& dos_name, const std::string& folder) {
-  std::string path = console::host_path(dos_name, folder);
+// A data folder's file as the program finds it: drive letters mapped, the name's case found.
+std::string host_file(const std::string& dos_name, const std::string& folder) {
+  const std::string path = console::host_path(dos_name, folder);
   // A folder such as "b:x" must not read as a drive letter when the path is opened again.
-  if (path.size() >= 2 && path[1] == ':') path = "./" + path;
+  return path.size() >= 2 && path[1] == ':' ? "./" + path : path;
+}
+
+// The program would create a missing file; here it is a failure, so nothing is left behind.
+// A pipe or a device would hold the open up, or never end.
+void require_file(const std::string& dos_name, const std::string& path) {
   const std::string what = dos_name == path ? path : dos_name + " (" + path + ")";
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found || ec) not_there(what, ec && ec.value() != ENOENT ? ec.value() : ENOENT);
   if (status.type() == fs::file_type::directory) not_there(what, EISDIR);
-  return path;
+  if (status.type() != fs::file_type::regular) throw console::ProgramEnd{1, what + ": not a regular file", ""};
 }
 
 // The RUN choice of each chart menu, with what the menu does around it.
@@ -147,31 +152,41 @@ std::optional<ChartKind> chart_kind_named(const std::string& name) {
   return std::nullopt;
 }
 
-void read_options_of_folder(const std::string& folder) {
-  reset_charts_state();
-  console::install_backend(&unattended());
-  unattended().take_messages();
-
+DataFolderFiles read_data_folder_options(const std::string& folder) {
   const std::string where = folder.empty() ? "." : folder;
   std::error_code ec;
   if (!fs::is_directory(where, ec)) not_there(where, fs::exists(where, ec) ? ENOTDIR : ENOENT);
 
-  const std::string options = existing_file("KINROL.OPT", where);
-  if (!read_options_file(options))
-    throw console::ProgramEnd{1, options + ": Invalid KINROL.OPT file (no version mark \"3.\")", ""};
+  DataFolderFiles files;
+  files.options = host_file("KINROL.OPT", where);
+  require_file("KINROL.OPT", files.options);
+  if (!read_options_file(files.options))
+    throw console::ProgramEnd{
+        1, "KINROL.OPT (" + files.options + "): Invalid KINROL.OPT file (no version mark \"3.\")", ""};
+  files.db1 = host_file(settings.db1_file_name, where);
+  files.db2 = host_file(settings.db2_file_name, where);
+  files.db4 = host_file(settings.db4_file_name, where);
+  return files;
+}
+
+DataFolderFiles read_options_of_folder(const std::string& folder) {
+  reset_charts_state();
+  console::install_backend(&unattended());
+  unattended().take_messages();
+  DataFolderFiles files = read_data_folder_options(folder);
   settings.pause_at_bottom = false;
+  return files;
 }
 
 DataBaseLoad open_data_base_folder(const std::string& folder) {
-  read_options_of_folder(folder);
-  const std::string where = folder.empty() ? "." : folder;
+  const DataFolderFiles files = read_options_of_folder(folder);
   // All three are checked before the first is opened, so that a failure opens nothing.
-  std::string db1 = existing_file(settings.db1_file_name, where);
-  std::string db2 = existing_file(settings.db2_file_name, where);
-  std::string db4 = existing_file(settings.db4_file_name, where);
-  settings.db1_file_name = std::move(db1);
-  settings.db2_file_name = std::move(db2);
-  settings.db4_file_name = std::move(db4);
+  require_file(settings.db1_file_name, files.db1);
+  require_file(settings.db2_file_name, files.db2);
+  require_file(settings.db4_file_name, files.db4);
+  settings.db1_file_name = files.db1;
+  settings.db2_file_name = files.db2;
+  settings.db4_file_name = files.db4;
 
   load_person_table();
   return DataBaseLoad{person_count, unattended().take_messages()};

@@ -47,17 +47,33 @@ struct DataBaseLoad {
   std::vector<std::string> warnings;
 };
 
-// Resets the whole program state, installs the unattended console (every pause is passed at
-// once, nothing is shown) and reads `folder`/KINROL.OPT into the settings: file names, printer
-// codes, colours. Fails as open_data_base_folder does; opens no data base file.
-void read_options_of_folder(const std::string& folder);
+// A data folder's options file and the data base files it names, as host paths: drive
+// letters map to KINROLL_DRIVE_<L>, else to the folder; a name is found in any case.
+struct DataFolderFiles {
+  std::string options;
+  std::string db1;
+  std::string db2;
+  std::string db4;
+};
+
+// The one judgement of a data folder, for the chart runs and the data base check alike:
+// reads `folder`/KINROL.OPT (read-only; no other file is opened, nothing is created) into the
+// settings and returns the paths of the files, the data base files not yet looked at. A
+// folder that is not there or no folder, an options file that is missing, a folder, no
+// regular file (a pipe would hold the open up) or without the version mark "3." ends with
+// console::ProgramEnd{1, "KINROL.OPT (path): reason"} (the folder alone for a folder). Leaves
+// the program state as it was apart from the settings the options file gives.
+DataFolderFiles read_data_folder_options(const std::string& folder);
 
 // Resets the whole program state, installs the unattended console (every pause is passed at
-// once, nothing is shown), reads `folder`/KINROL.OPT for the file names (drive letters map to
-// KINROLL_DRIVE_<L>, else to `folder`), opens the three data base files read-only and loads
-// the person table with the program's own loader. Never creates or changes a file: a missing
-// folder, options file or data base file ends with console::ProgramEnd{1, "NAME (path): reason"}
-// before anything is opened; so does an options file without the version mark.
+// once, nothing is shown) and reads the options file of `folder` with
+// read_data_folder_options: file names, printer codes, colours. Opens no data base file.
+DataFolderFiles read_options_of_folder(const std::string& folder);
+
+// read_options_of_folder, then opens the three data base files read-only and loads the person
+// table with the program's own loader. Never creates or changes a file: a data base file that
+// is missing, a folder or no regular file ends with console::ProgramEnd{1, "NAME (path):
+// reason"} before anything is opened.
 DataBaseLoad open_data_base_folder(const std::string& folder);
 
 // Runs the chart of `request` on the open data base exactly as the charts program's menus do

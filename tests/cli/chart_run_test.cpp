@@ -2,7 +2,10 @@
 // opened without a file created or changed in it.
 #include "charts/charts/chart_run.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,6 +84,45 @@ TEST_F(ChartRunTest, AMissingFileEndsTheOpeningWithItsNameAndCreatesNothing) {
   }
   EXPECT_THROW(charts::open_data_base_folder("no-such-folder"), console::ProgramEnd);
   EXPECT_FALSE(fs::exists("no-such-folder"));
+}
+
+// Judged as `kinroll check` judges them: a pipe (whose open would wait for a writer), a folder
+// or an options file without its version mark ends the opening with the file's name.
+TEST_F(ChartRunTest, AFileThatCannotBeReadEndsTheOpeningWithItsNameAndWhy) {
+  struct Case {
+    std::string name;
+    std::function<void()> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"a pipe as the options file", [] { fs::remove("KINROL.OPT"), ::mkfifo("KINROL.OPT", 0600); },
+       "KINROL.OPT (data/KINROL.OPT): not a regular file"},
+      {"a pipe as the place file", [] { fs::remove("KINROL.DB2"), ::mkfifo("KINROL.DB2", 0600); },
+       "KINROL.DB2 (data/KINROL.DB2): not a regular file"},
+      {"a folder as the person file", [] { fs::remove("KINROL.DB1"), fs::create_directory("KINROL.DB1"); },
+       "KINROL.DB1 (data/KINROL.DB1): Is a directory"},
+      {"no version mark", [] { write_options_file("  "); },
+       "KINROL.OPT (data/KINROL.OPT): Invalid KINROL.OPT file (no version mark \"3.\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("data");
+    fs::create_directory("data");
+    fs::current_path("data");
+    copy_data_base(KINROLL_SAMPLE_DIR);
+    c.damage();
+    fs::current_path("..");
+    const std::set<std::string> before = folder_listing("data");
+    try {
+      charts::open_data_base_folder("data");
+      ADD_FAILURE() << "the folder opened";
+    } catch (const console::ProgramEnd& end) {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.message, c.message);
+    }
+    console::shutdown_devices();
+    EXPECT_EQ(folder_listing("data"), before);
+  }
 }
 
 TEST_F(ChartRunTest, FileNamesWithADriveLetterAreLookedUpInThatDrivesFolder) {
