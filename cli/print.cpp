@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "charts/charts/chart_run.h"
 #include "charts/output/diskette.h"
@@ -42,8 +41,9 @@ int print_report(const PrintOptions& o) {
     throw Failure{1, o.report_file + ": " + std::strerror(ENOENT)};
   if (status.type() == fs::file_type::directory) throw Failure{1, o.report_file + ": " + std::strerror(EISDIR)};
 
+  charts::DataFolderFiles files;
   try {
-    charts::read_options_of_folder(o.data);
+    files = charts::read_options_of_folder(o.data);
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message + " (the printer codes come from it; --data names its folder)"};
   }
@@ -51,11 +51,7 @@ int print_report(const PrintOptions& o) {
   const std::string path = o.report_file.size() >= 2 && o.report_file[1] == ':' ? "./" + o.report_file : o.report_file;
   charts::settings.report_file_name = path;
   // The printer must not write into this data base, wherever its folder is.
-  std::vector<std::string> kept_off = {path, console::host_path("KINROL.OPT", o.data)};
-  for (const std::string* name : {&charts::settings.db1_file_name, &charts::settings.db2_file_name,
-                                  &charts::settings.db4_file_name})
-    kept_off.push_back(console::host_path(*name, o.data));
-  console::keep_printer_off(kept_off);
+  console::keep_printer_off({path, files.options, files.db1, files.db2, files.db4});
   // The printer stream is the console's own: standard output becomes its destination.
   if (o.output == "-") ::setenv("KINROLL_PRINTER", kStandardOutput, 1);
   charts::StripsPrinted printed = charts::StripsPrinted::done;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "drawing/cairo_output.h"
 #include "drawing/font.h"
 #include "drawing/typesetter.h"
@@ -22,16 +21,6 @@ constexpr double kPageFooter = 18;
 constexpr double kPixelsPerPoint = 1.5;
 constexpr double kMostPixels = 40e6;
 constexpr int kLongestPngSide = 32000;
-
-void set_text(cairo_t* cr, const std::string& family, double size, bool bold) {
-  cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-}
-
-void show(cairo_t* cr, double x, double y, const std::string& cp437) {
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, console::cp437::to_utf8(cp437).c_str());
-}
 
 void draw_box(cairo_t* cr, const Box& box, const std::string& family) {
   cairo_rectangle(cr, box.x, box.y, box.width, box.height);
@@ -55,8 +44,8 @@ void draw_box(cairo_t* cr, const Box& box, const std::string& family) {
   double y = box.y + layout::kPadding + layout::kNameSize;
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
     const LineStyle style = line_style(box.kind, i);
-    set_text(cr, family, style.size, style.bold);
-    show(cr, box.x + layout::kPadding, y, box.lines[i]);
+    set_font(cr, family, style.size, style.bold);
+    show_cp437(cr, box.x + layout::kPadding, y, box.lines[i]);
     y += i == 0 ? layout::kNameLine : layout::kDetailLine;
   }
 }
@@ -93,16 +82,16 @@ void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family
   cairo_rectangle(cr, 0, 0, picture.width, picture.height);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  set_text(cr, family, layout::kTitleSize, true);
-  show(cr, layout::kMargin, layout::kMargin + layout::kTitleSize, picture.title);
+  set_font(cr, family, layout::kTitleSize, true);
+  show_cp437(cr, layout::kMargin, layout::kMargin + layout::kTitleSize, picture.title);
   for (const Connector& connector : picture.connectors)
     if (meets(visible, connector)) draw_connector(cr, connector);
   for (const Box& box : picture.boxes)
     if (visible.meets(box.x, box.y, box.right(), box.bottom())) draw_box(cr, box, family);
   if (!picture.footnote.empty()) {
     cairo_set_source_rgb(cr, 0.6, 0, 0);
-    set_text(cr, family, layout::kNameSize, true);
-    show(cr, layout::kMargin, picture.height - layout::kMargin - 4, picture.footnote);
+    set_font(cr, family, layout::kNameSize, true);
+    show_cp437(cr, layout::kMargin, picture.height - layout::kMargin - 4, picture.footnote);
   }
 }
 
@@ -137,7 +126,7 @@ void mark_cut(cairo_t* cr, double x0, double y0, double x1, double y1, const std
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
-  set_text(cr, family, 7, false);
+  set_font(cr, family, 7, false);
   const bool vertical = x0 == x1;
   cairo_translate(cr, vertical ? x0 + (x0 > 100 ? 3 : -3) : x0 + 4, vertical ? y0 + 4 : y0 + (y0 > 100 ? 9 : -3));
   if (vertical) cairo_rotate(cr, std::numbers::pi / 2);
@@ -180,7 +169,7 @@ std::string render_pdf(const Picture& picture, Paper paper, const std::string& f
       if (row + 1 < rows) mark_cut(cr, left, bottom, right, bottom, "cut: continues on page " + std::to_string(page_number(row + 1, column)), family);
       if (pages > 1) {
         cairo_set_source_rgb(cr, 0, 0, 0);
-        set_text(cr, family, 8, false);
+        set_font(cr, family, 8, false);
         const std::string label = "Page " + std::to_string(page_number(row, column)) + " of " + std::to_string(pages) +
                                   " (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ")";
         cairo_move_to(cr, kPageMargin, page.height - kPageMargin);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/cp437.h"
 #include "drawing/box_characters.h"
 #include "drawing/cairo_output.h"
 #include "drawing/font.h"
@@ -34,8 +33,7 @@ void set_line(cairo_t* cr, const Cells& cells, const std::string& line, double x
   int run_start = 0;
   auto flush = [&](int column) {
     if (!run.empty()) {
-      cairo_move_to(cr, x + run_start * cells.advance, baseline);
-      cairo_show_text(cr, console::cp437::to_utf8(run).c_str());
+      show_cp437(cr, x + run_start * cells.advance, baseline, run);
       run.clear();
     }
     run_start = column + 1;
@@ -54,16 +52,13 @@ void set_line(cairo_t* cr, const Cells& cells, const std::string& line, double x
 }
 
 void set_heading(cairo_t* cr, const std::string& family, const std::string& text, double x, double y, double size) {
-  cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, console::cp437::to_utf8(text).c_str());
+  set_font(cr, family, size, true);
+  show_cp437(cr, x, y, text);
 }
 
 void select_cells(cairo_t* cr, const Cells& cells) {
   use_unhinted_metrics(cr);
-  cairo_select_font_face(cr, cells.family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, cells.size);
+  set_font(cr, cells.family, cells.size, false);
   cairo_set_source_rgb(cr, 0, 0, 0);
 }
 

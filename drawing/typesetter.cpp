@@ -14,6 +14,16 @@ struct Typesetter::Cairo {
   cairo_t* cr = nullptr;
 };
 
+void set_font(cairo_t* cr, const std::string& family, double size, bool bold) {
+  cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+void show_cp437(cairo_t* cr, double x, double y, const std::string& cp437) {
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, console::cp437::to_utf8(cp437).c_str());
+}
+
 Typesetter::Typesetter(FontStyle style) : family_(font_family(style)), cairo_(std::make_unique<Cairo>()) {
   cairo_->surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_->cr = cairo_create(cairo_->surface);
@@ -36,9 +46,7 @@ Typesetter::~Typesetter() {
 }
 
 double Typesetter::width(const std::string& cp437, double size, bool bold) const {
-  cairo_select_font_face(cairo_->cr, family_.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cairo_->cr, size);
+  set_font(cairo_->cr, family_, size, bold);
   cairo_text_extents_t extents;
   const std::string utf8 = console::cp437::to_utf8(cp437);
   cairo_text_extents(cairo_->cr, utf8.c_str(), &extents);

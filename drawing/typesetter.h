@@ -13,6 +13,12 @@ namespace drawing {
 // on any surface, at any scale.
 void use_unhinted_metrics(cairo_t* cr);
 
+// Selects `family` at `size` points, bold or not, for what `cr` sets next. Measuring and
+// drawing both choose the face through here, so that a measured width is the width drawn.
+void set_font(cairo_t* cr, const std::string& family, double size, bool bold);
+// Sets code page 437 text with its baseline starting at (x, y).
+void show_cp437(cairo_t* cr, double x, double y, const std::string& cp437);
+
 class Typesetter {
  public:
   explicit Typesetter(FontStyle style = FontStyle::proportional);

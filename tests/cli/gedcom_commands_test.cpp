@@ -1,38 +1,18 @@
 // kinroll export-gedcom and import-gedcom as a script meets them: the data folder of an export
 // left untouched, an existing data base replaced only with --force, a failed import leaving
 // the folder as it was, and the options file written only where there is none.
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/process.h"
 #include "tests/support/harness.h"
 
 namespace kinroll_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the real kinroll with `args` (shell words), standard output and error to files
-// outside the test's folder.
-Ran kinroll(const fs::path& dir, const std::string& args) {
-  const std::string out = dir.string() + ".out";
-  const std::string err = dir.string() + ".err";
-  const std::string command = std::string(KINROLL_BIN_DIR) + "/kinroll " + args + " >" + out + " 2>" + err;
-  const int status = std::system(command.c_str());
-  Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return ran;
-}
 
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
@@ -55,14 +35,14 @@ TEST_F(GedcomCommandsTest, ExportLeavesTheDataFolderAsItWasAndSaysWhatItLeftOut)
   write_file("data/KINROL.OPT", read_file(std::string(KINROLL_SAMPLE_DIR) + "/KINROL.OPT"));
   fs::remove("data/KINROL.DB4");  // a missing note pad file is not created by the export
   const auto before = snapshot("data");
-  const Ran ran = kinroll(dir, "export-gedcom --data data");
+  const ProcessResult ran = kinroll({"export-gedcom", "--data", "data"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.err, "kinroll: KINROL.DB4 (data/KINROL.DB4): No such file or directory\n");
   EXPECT_EQ(snapshot("data"), before);
 
   write_file("data/KINROL.DB4", "");
   const auto complete = snapshot("data");
-  const Ran exported = kinroll(dir, "export-gedcom --data data -o family.ged");
+  const ProcessResult exported = kinroll({"export-gedcom", "--data", "data", "-o", "family.ged"});
   EXPECT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.err,
             "kinroll: warning: data/KINROL.DB1 record 2, father number: \"x01\" is not a person number and reads as none; "
@@ -70,7 +50,7 @@ TEST_F(GedcomCommandsTest, ExportLeavesTheDataFolderAsItWasAndSaysWhatItLeftOut)
   EXPECT_EQ(snapshot("data"), complete);
   EXPECT_TRUE(read_file("family.ged").starts_with("0 HEAD\n1 SOUR KINROLL\n"));
 
-  const Ran refused = kinroll(dir, "export-gedcom --data data -o data/kinrol.db1");
+  const ProcessResult refused = kinroll({"export-gedcom", "--data", "data", "-o", "data/kinrol.db1"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "kinroll: data/kinrol.db1: refusing to write GEDCOM over a data base file\n");
   EXPECT_EQ(snapshot("data"), complete);
@@ -78,7 +58,7 @@ TEST_F(GedcomCommandsTest, ExportLeavesTheDataFolderAsItWasAndSaysWhatItLeftOut)
 
 TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOptions) {
   write_file("tree.ged", kTwoPersons);
-  const Ran first = kinroll(dir, "import-gedcom tree.ged --into family");
+  const ProcessResult first = kinroll({"import-gedcom", "tree.ged", "--into", "family"});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, "wrote family/KINROL.DB1: 2 persons, 0 marriages, 0 places, 0 note lines; 0 warnings\n");
   EXPECT_EQ(first.err, "");
@@ -86,20 +66,20 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
 
   write_file("family/KINROL.OPT", read_file("family/KINROL.OPT").replace(200, 2, "02"));
   const auto before = snapshot("family");
-  const Ran refused = kinroll(dir, "import-gedcom tree.ged --into family");
+  const ProcessResult refused = kinroll({"import-gedcom", "tree.ged", "--into", "family"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "kinroll: family/KINROL.DB1: a data base is already there; --force replaces it\n");
   EXPECT_EQ(snapshot("family"), before);
 
   write_file("bad.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna\n2 SURN\n4 GIVN Anna\n0 TRLR\n");
-  const Ran failed = kinroll(dir, "import-gedcom bad.ged --into family --force");
+  const ProcessResult failed = kinroll({"import-gedcom", "bad.ged", "--into", "family", "--force"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err,
             "kinroll: bad.ged:5: the level 4 jumps by more than one (the line before is level 2); nothing was written\n");
   EXPECT_EQ(snapshot("family"), before);
 
   write_file("tree.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Karl /Lind/\n1 _UID 77\n");
-  const Ran forced = kinroll(dir, "import-gedcom tree.ged --into family --force");
+  const ProcessResult forced = kinroll({"import-gedcom", "tree.ged", "--into", "family", "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(forced.out, "wrote family/KINROL.DB1: 1 person, 0 marriages, 0 places, 0 note lines; 2 warnings\n");
   EXPECT_EQ(forced.err,
@@ -111,7 +91,7 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
   EXPECT_EQ(after.at("KINROL.DB1").size(), 86u);
   EXPECT_EQ(after.size(), 4u);
 
-  const Ran missing = kinroll(dir, "import-gedcom nothing.ged --into elsewhere");
+  const ProcessResult missing = kinroll({"import-gedcom", "nothing.ged", "--into", "elsewhere"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "kinroll: nothing.ged: cannot be opened\n");
   EXPECT_FALSE(fs::exists("elsewhere"));
