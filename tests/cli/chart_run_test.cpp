@@ -53,48 +53,19 @@ TEST_F(ChartRunTest, EveryChartKindGivesTheLinesTheMenusWriteToTheDisketteFile) 
   EXPECT_EQ(folder_listing("."), (std::set<std::string>{"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"}));
 }
 
-TEST_F(ChartRunTest, AMissingFileEndsTheOpeningWithItsNameAndCreatesNothing) {
-  struct Case {
-    std::string removed;
-    std::string message;
-  };
-  const std::vector<Case> cases{
-      {"KINROL.OPT", "KINROL.OPT (data/KINROL.OPT): No such file or directory"},
-      {"KINROL.DB1", "KINROL.DB1 (data/KINROL.DB1): No such file or directory"},
-      {"KINROL.DB4", "KINROL.DB4 (data/KINROL.DB4): No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.removed);
-    fs::remove_all("data");
-    fs::create_directory("data");
-    fs::current_path("data");
-    copy_data_base(KINROLL_SAMPLE_DIR);
-    fs::remove(c.removed);
-    fs::current_path("..");
-    const std::set<std::string> before = folder_listing("data");
-    try {
-      charts::open_data_base_folder("data");
-      ADD_FAILURE() << "the folder opened";
-    } catch (const console::ProgramEnd& end) {
-      EXPECT_EQ(end.status, 1);
-      EXPECT_EQ(end.message, c.message);
-    }
-    console::shutdown_devices();
-    EXPECT_EQ(folder_listing("data"), before);
-  }
-  EXPECT_THROW(charts::open_data_base_folder("no-such-folder"), console::ProgramEnd);
-  EXPECT_FALSE(fs::exists("no-such-folder"));
-}
-
-// Judged as `kinroll check` judges them: a pipe (whose open would wait for a writer), a folder
-// or an options file without its version mark ends the opening with the file's name.
-TEST_F(ChartRunTest, AFileThatCannotBeReadEndsTheOpeningWithItsNameAndWhy) {
+// Judged as `kinroll check` judges them: a missing file, a pipe (whose open would wait for a
+// writer), a folder or an options file without its version mark ends the opening with the
+// file's name, and nothing is created.
+TEST_F(ChartRunTest, AFileThatIsMissingOrCannotBeReadEndsTheOpeningWithItsNameAndCreatesNothing) {
   struct Case {
     std::string name;
     std::function<void()> damage;
     std::string message;
   };
   const std::vector<Case> cases{
+      {"no options file", [] { fs::remove("KINROL.OPT"); }, "KINROL.OPT (data/KINROL.OPT): No such file or directory"},
+      {"no person file", [] { fs::remove("KINROL.DB1"); }, "KINROL.DB1 (data/KINROL.DB1): No such file or directory"},
+      {"no note pad file", [] { fs::remove("KINROL.DB4"); }, "KINROL.DB4 (data/KINROL.DB4): No such file or directory"},
       {"a pipe as the options file", [] { fs::remove("KINROL.OPT"), ::mkfifo("KINROL.OPT", 0600); },
        "KINROL.OPT (data/KINROL.OPT): not a regular file"},
       {"a pipe as the place file", [] { fs::remove("KINROL.DB2"), ::mkfifo("KINROL.DB2", 0600); },
@@ -123,6 +94,8 @@ TEST_F(ChartRunTest, AFileThatCannotBeReadEndsTheOpeningWithItsNameAndWhy) {
     console::shutdown_devices();
     EXPECT_EQ(folder_listing("data"), before);
   }
+  EXPECT_THROW(charts::open_data_base_folder("no-such-folder"), console::ProgramEnd);
+  EXPECT_FALSE(fs::exists("no-such-folder"));
 }
 
 TEST_F(ChartRunTest, FileNamesWithADriveLetterAreLookedUpInThatDrivesFolder) {

@@ -85,7 +85,11 @@ void ChartsTerminal::chart_ingrid(const std::string& row25) {
   press("r", 25, row25);
 }
 
-void ChartsTerminal::descendants_of_root_lund_for_99_generations() {
+void ChartsTerminal::run_descendants_of_root_lund_for_99_generations() {
+  press("o", 3, kOptionsMenu);
+  waiting_no();
+  open_diskette_file();
+  press("Escape", 3, kMainMenu);
   press("d", 3, kDescendantsMenu);
   press("s", 3, kNamePrompt);
   session_->send_text("Root");
@@ -97,6 +101,7 @@ void ChartsTerminal::descendants_of_root_lund_for_99_generations() {
   session_->send_text("99");
   ASSERT_TRUE(session_->wait_for_row(4, "99")) << session_->screen_dump();
   press("Enter", 4, "Set Number of Generations");
+  session_->send_keys({"r"});
 }
 
 void ChartsTerminal::expect_screen(const Rows& expected) {

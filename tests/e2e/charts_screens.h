@@ -66,8 +66,9 @@ class ChartsTerminal : public ::testing::Test {
 
   // From the main menu: PEDIGREE, SELECT Ingrid Sjöberg, RUN; waits for row 25 to read `row25`.
   void chart_ingrid(const std::string& row25);
-  // From the main menu: DESCENDANTS, SELECT Root Lund, GENERATIONS 99, at the menu before RUN.
-  void descendants_of_root_lund_for_99_generations();
+  // From the main menu on the joined-descent data base: WAITING NO and the Diskette-File
+  // open, then DESCENDANTS of Root Lund for 99 generations and RUN, not waiting for the chart.
+  void run_descendants_of_root_lund_for_99_generations();
 
   // Waits for the screen to become `expected`, then compares, so a failure shows the rows
   // that differ.

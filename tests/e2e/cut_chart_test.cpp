@@ -30,13 +30,7 @@ using CutChartTerminal = ChartsTerminal;
 TEST_F(CutChartTerminal, DescendantsOfJoinedLinesEndAtTheBoundSayingWhy) {
   make_joined_descent();
   ASSERT_NO_FATAL_FAILURE(start_at_main_menu(program_line(kCharts)));
-  // WAITING NO and the Diskette-File open, then DESCENDANTS of Root Lund for 99 generations.
-  press("o", 3, kOptionsMenu);
-  waiting_no();
-  open_diskette_file();
-  press("Escape", 3, kMainMenu);
-  ASSERT_NO_FATAL_FAILURE(descendants_of_root_lund_for_99_generations());
-  session_->send_keys({"r"});
+  ASSERT_NO_FATAL_FAILURE(run_descendants_of_root_lund_for_99_generations());
 
   ASSERT_TRUE(session_->wait_for_row(25, kCut + " ... " + kPause, 60.0)) << session_->screen_dump();
   EXPECT_EQ(session_->row(23), kCut);

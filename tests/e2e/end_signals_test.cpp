@@ -48,12 +48,7 @@ class EndSignalTerminal : public ChartsTerminal {
 TEST_F(EndSignalTerminal, SigtermDuringAChartThatComputesEndsWithinASecond) {
   make_joined_descent();
   ASSERT_NO_FATAL_FAILURE(start());
-  press("o", 3, kOptionsMenu);
-  waiting_no();
-  open_diskette_file();
-  press("Escape", 3, kMainMenu);
-  ASSERT_NO_FATAL_FAILURE(descendants_of_root_lund_for_99_generations());
-  session_->send_keys({"r"});
+  ASSERT_NO_FATAL_FAILURE(run_descendants_of_root_lund_for_99_generations());
 
   const fs::path report = dir_.path() / "KINROL.RPT";
   const auto started = Clock::now();
