@@ -13,6 +13,7 @@
 
 #include "cli/chart.h"
 #include "cli/command.h"
+#include "cli/drawing_module.h"
 #include "console/cp437.h"
 #include "drawing/drawing.h"
 
@@ -95,7 +96,7 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
     output.format = *format;
     output.paper = drawing::paper_named(o.paper).value_or(drawing::Paper::a4);
     output.text = o.text;
-    bytes = drawing::draw_chart(request, output, &messages);
+    bytes = drawing_functions().draw_chart(request, output, &messages);
   } else {
     bytes = text_lines(request, chart.encoding, messages);
   }

@@ -17,11 +17,6 @@
 namespace drawing {
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 bool drawn_as_tree(charts::ChartKind kind) {
   return kind == charts::ChartKind::pedigree || kind == charts::ChartKind::ancestors ||
          kind == charts::ChartKind::descendants;
@@ -64,21 +59,6 @@ std::string pedigree_svg(int person, int generations, bool dates, bool ids) {
   request.dates = dates;
   request.ids = ids;
   return render_picture(chart_picture(request), Format::svg, Paper::a4);
-}
-
-std::optional<Format> format_named(const std::string& name) {
-  const std::string n = lower(name);
-  if (n == "svg") return Format::svg;
-  if (n == "pdf") return Format::pdf;
-  if (n == "png") return Format::png;
-  return std::nullopt;
-}
-
-std::optional<Paper> paper_named(const std::string& name) {
-  const std::string n = lower(name);
-  if (n == "a4") return Paper::a4;
-  if (n == "letter") return Paper::letter;
-  return std::nullopt;
 }
 
 }  // namespace drawing

@@ -9,6 +9,8 @@
 // A failure (no usable font, a picture cairo cannot make) ends with console::ProgramEnd{1,
 // "reason"}, as the chart runner's do.
 #pragma once
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +38,26 @@ std::string draw_chart(const charts::ChartRequest& request, const Output& output
 // The drawn pedigree of `person` as SVG text (UTF-8), for pages that show it.
 std::string pedigree_svg(int person, int generations = 4, bool dates = false, bool ids = false);
 
-// "svg", "pdf", "png"; "A4", "Letter" (any case) and back.
-std::optional<Format> format_named(const std::string& name);
-std::optional<Paper> paper_named(const std::string& name);
+// "svg", "pdf", "png"; "A4", "Letter" (any case) and back. Inline, so that a program can read
+// its options before it loads any drawing code.
+inline std::string lower_name(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+inline std::optional<Format> format_named(const std::string& name) {
+  const std::string n = lower_name(name);
+  if (n == "svg") return Format::svg;
+  if (n == "pdf") return Format::pdf;
+  if (n == "png") return Format::png;
+  return std::nullopt;
+}
+
+inline std::optional<Paper> paper_named(const std::string& name) {
+  const std::string n = lower_name(name);
+  if (n == "a4") return Paper::a4;
+  if (n == "letter") return Paper::letter;
+  return std::nullopt;
+}
 
 }  // namespace drawing

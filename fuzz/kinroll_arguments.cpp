@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/drawing_module.h"
 #include "fuzz/support/sample.h"
 #include "fuzz/support/sandbox.h"
+
+// The drawing code is linked in, as the tool's module would load it.
+namespace {
+const bool linked_drawing = (cli::use_linked_drawing(drawing::linked_functions()), true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kMaxArguments = 24;

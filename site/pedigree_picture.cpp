@@ -1,18 +1,10 @@
 // The drawn pedigree inside a person page.
 #include "site/pedigree_picture.h"
 
-#include "drawing/render.h"
-#include "drawing/tree_picture.h"
-#include "site/chart_pages.h"
-
 namespace site {
 
-drawing::Picture pedigree_geometry(int person) {
-  return drawing::chart_picture(site_chart_request(charts::ChartKind::pedigree, person));
-}
-
-std::string pedigree_svg_element(const drawing::Picture& picture, const std::string& name_html) {
-  return inline_svg(drawing::render_picture(picture, drawing::Format::svg, drawing::Paper::a4), "Pedigree of " + name_html);
+std::string pedigree_svg_element(const std::string& svg, const std::string& name_html) {
+  return inline_svg(svg, "Pedigree of " + name_html);
 }
 
 std::string inline_svg(const std::string& svg, const std::string& label_html) {

@@ -1,5 +1,5 @@
 // The whole site: the family read once, the pages that need the chart code made one after the
-// other, then the person pages, whose pedigrees cairo sets, made side by side.
+// other, then the person pages with their drawn pedigrees, made side by side.
 #include "site/site.h"
 
 #include "site/assets.h"
@@ -20,14 +20,17 @@ namespace {
 struct PendingPerson {
   int number = 0;
   PersonExtras extras;  // all but the pedigree's SVG
-  drawing::Picture pedigree;
   std::vector<ChartPage> charts;
 };
 
-void write_person_page(SiteFolder& folder, const Family& family, const std::string& title_html, PendingPerson& person) {
+// The pedigree is drawn here, in a process of its own: the chart code it runs changes only
+// that process's copy of the program state.
+void write_person_page(SiteFolder& folder, const Family& family, const SiteRequest& request, const std::string& title_html,
+                       PendingPerson& person) {
   for (const ChartPage& chart : person.charts) folder.write(chart.link.path, chart.html);
   const Individual& individual = family.individual(person.number);
-  person.extras.pedigree_svg = pedigree_svg_element(person.pedigree, name_html(individual));
+  person.extras.pedigree_svg = pedigree_svg_element(request.pedigree_svg(person.number, kPedigreeGenerations, true, false),
+                                                    name_html(individual));
   folder.write(person_page_path(person.number), person_page(family, individual, title_html, person.extras));
 }
 
@@ -52,11 +55,10 @@ SiteSummary write_site(const SiteRequest& request) {
     person.number = number;
     person.charts = chart_pages(family, family.individual(number), title_html);
     for (const ChartPage& chart : person.charts) person.extras.charts.push_back(chart.link);
-    person.pedigree = pedigree_geometry(number);
     pending.push_back(std::move(person));
   }
   write_side_by_side(folder, pending.size(), [&](std::size_t i) {
-    write_person_page(folder, family, title_html, pending[i]);
+    write_person_page(folder, family, request, title_html, pending[i]);
     pending[i] = PendingPerson{};
   });
   folder.finish();

@@ -15,6 +15,9 @@ struct SiteRequest {
   bool force = false;            // replace an existing site in `output`
   // Folders the site may neither lie in nor contain: the data base's.
   std::vector<std::filesystem::path> protected_folders;
+  // The drawn pedigree of a person page as an SVG document: drawing::pedigree_svg, or the
+  // program's drawing module, which the site itself does not load.
+  std::string (*pedigree_svg)(int person, int generations, bool dates, bool ids) = nullptr;
 };
 
 struct SiteSummary {

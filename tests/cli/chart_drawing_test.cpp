@@ -137,5 +137,33 @@ TEST_F(ChartDrawingTest, WithoutTheFontsTheCommandSaysWhichAndWritesNothing) {
   for (const std::string& name : folder()) EXPECT_EQ(name.rfind("chart.svg", 0), std::string::npos) << name;
 }
 
+// Only the runs that draw load cairo: the tool itself links none of it, its module does.
+TEST_F(ChartDrawingTest, TheDrawingLibrariesAreTheModulesAlone) {
+  const auto libraries = [](const std::string& file) {
+    const std::string command = "ldd '" + std::string(KINROLL_BIN_DIR) + "/" + file + "' > ldd.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << file;
+    return read_file("ldd.txt");
+  };
+  EXPECT_EQ(libraries("kinroll").find("libcairo"), std::string::npos);
+  EXPECT_NE(libraries("kinroll-drawing.so").find("libcairo"), std::string::npos);
+}
+
+// A kinroll without its module still does everything but draw, and says what it missed.
+TEST_F(ChartDrawingTest, WithoutItsModuleTheToolSaysSoWhenItWouldDraw) {
+  fs::create_directories(dir / "bin");
+  fs::copy_file(std::string(KINROLL_BIN_DIR) + "/kinroll", dir / "bin/kinroll");
+  const std::string kinroll_bin = (dir / "bin/kinroll").string();
+  const std::string data = std::string(" --data '") + KINROLL_SAMPLE_DIR + "'";
+  const int drawn = std::system((kinroll_bin + " chart pedigree 68 --format svg -o chart.svg" + data + " 2>err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(drawn));
+  EXPECT_EQ(WEXITSTATUS(drawn), 1);
+  EXPECT_EQ(read_file("err.txt"), "kinroll: cannot load the drawing module (" + (fs::canonical(dir) / "lib/kinroll/kinroll-drawing.so").string() +
+                                      "): cannot open shared object file: No such file or directory\n");
+  EXPECT_EQ(std::system((kinroll_bin + " chart pedigree 68" + data + " > chart.txt 2>err.txt").c_str()), 0);
+  EXPECT_GT(read_file("chart.txt").size(), 500u);
+  EXPECT_EQ(read_file("err.txt"), "");
+  for (const std::string& name : folder()) EXPECT_EQ(name.rfind("chart.svg", 0), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace kinroll_test

@@ -159,6 +159,13 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
     EXPECT_EQ(::access(path.c_str(), X_OK), 0);
     EXPECT_EQ(shell(quoted(path.string()) + " --version").output, std::string(program) + " (Kinroll) 3.02\n");
   }
+  // The installed kinroll draws with the module installed for it, as the built one does.
+  EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-drawing.so"));
+  const std::string chart = " chart pedigree 68 --dates --data " + quoted(KINROLL_SAMPLE_DIR) + " --format svg -o - 2>&1";
+  const Ran drawn = shell(quoted((prefix / "bin/kinroll").string()) + chart);
+  EXPECT_EQ(drawn.status, 0) << drawn.output;
+  EXPECT_EQ(drawn.output.rfind("<?xml", 0), 0u) << drawn.output;
+  EXPECT_EQ(drawn.output, shell(quoted(std::string(KINROLL_BIN_DIR) + "/kinroll") + chart).output);
   for (const char* page : {"man1/kinroll.1", "man1/charts.1", "man6/demo.6"}) {
     SCOPED_TRACE(page);
     const fs::path path = prefix / "share/man" / page;

@@ -1,0 +1,7 @@
+// The drawing module's entry: the one name the kinroll program looks up in it.
+#include "drawing/module/functions.h"
+
+extern "C" const drawing::Functions* kinroll_drawing_functions() {
+  static const drawing::Functions functions = drawing::linked_functions();
+  return &functions;
+}
