@@ -23,8 +23,8 @@ struct PendingPerson {
   std::vector<ChartPage> charts;
 };
 
-// The pedigree is drawn here, in a process of its own: the chart code it runs changes only
-// that process's copy of the program state.
+// The pedigree is drawn where its page is written, by one of the writers side by side: the
+// chart code it runs changes only that writer's copy of the program state.
 void write_person_page(SiteFolder& folder, const Family& family, const SiteRequest& request, const std::string& title_html,
                        PendingPerson& person) {
   for (const ChartPage& chart : person.charts) folder.write(chart.link.path, chart.html);

@@ -146,6 +146,11 @@ TEST_F(ChartDrawingTest, TheDrawingLibrariesAreTheModulesAlone) {
   };
   EXPECT_EQ(libraries("kinroll").find("libcairo"), std::string::npos);
   EXPECT_NE(libraries("kinroll-drawing.so").find("libcairo"), std::string::npos);
+  // One chart code and one program state: the module defines none of either, it uses kinroll's.
+  const std::string own = "nm -DC --defined-only '" + std::string(KINROLL_BIN_DIR) +
+                          "/kinroll-drawing.so' | grep -E ' [TtDdBbRr] (charts|console)::' > own.txt";
+  std::system(own.c_str());
+  EXPECT_EQ(read_file("own.txt"), "");
 }
 
 // A kinroll without its module still does everything but draw, and says what it missed.
