@@ -46,7 +46,8 @@ site-browser:
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; fi
 	@if ! command -v npm >/dev/null 2>&1; then \
 	  echo "npm is not installed: the site's browser tests are skipped"; \
-	elif [ $(SITE_BROWSER)/package-lock.json -nt $(SITE_BROWSER)/node_modules/.package-lock.json ]; then \
+	elif [ ! -e $(SITE_BROWSER)/node_modules/.package-lock.json ] || \
+	     [ $(SITE_BROWSER)/package-lock.json -nt $(SITE_BROWSER)/node_modules/.package-lock.json ]; then \
 	  npm ci --prefix $(SITE_BROWSER) --no-audit --no-fund --loglevel=error; \
 	fi
 
