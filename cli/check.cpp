@@ -6,7 +6,7 @@
 #include <string>
 
 #include "charts/charts/chart_run.h"
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 #include "charts/shell/settings.h"
 #include "cli/command.h"
 #include "cli/data_base.h"
@@ -34,17 +34,17 @@ void read_file_names(const std::string& folder) {
 
 int run_check(const CheckOptions& options) {
   read_file_names(options.data);
-  const charts::Inspection inspection = charts::inspect_data_base(options.data);
-  if (!inspection.unreadable.empty()) {
-    for (std::size_t i = 0; i + 1 < inspection.unreadable.size(); ++i)
-      std::cerr << "kinroll: " << inspection.unreadable[i] << '\n';
-    throw Failure{kUnreadable, inspection.unreadable.back()};
+  const charts::DataBaseCheck data_check = charts::check_data_base(options.data);
+  if (!data_check.unreadable.empty()) {
+    for (std::size_t i = 0; i + 1 < data_check.unreadable.size(); ++i)
+      std::cerr << "kinroll: " << data_check.unreadable[i] << '\n';
+    throw Failure{kUnreadable, data_check.unreadable.back()};
   }
-  const int status = inspection.findings.empty() ? 0 : 1;
+  const int status = data_check.findings.empty() ? 0 : 1;
   try {
     LineOutput out(Encoding::utf8);
-    for (const charts::Finding& finding : inspection.findings) out.line(charts::finding_line(finding));
-    out.line(charts::summary_line(inspection));
+    for (const charts::Finding& finding : data_check.findings) out.line(charts::finding_line(finding));
+    out.line(charts::summary_line(data_check));
     out.flush();
   } catch (const Failure& failure) {
     // A reader that went away ends the check quietly, but the status still says what was found.

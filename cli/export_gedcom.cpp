@@ -6,7 +6,7 @@
 
 #include "cli/command.h"
 #include "charts/charts/chart_run.h"
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "exchange/database_writer.h"
@@ -34,9 +34,9 @@ int run_export(const ExportOptions& options) {
   }
   // Opened read-only by the charts' own loader; a missing file ends here with its reason.
   charts::open_data_base_folder(options.data);
-  const charts::Inspection inspection = charts::inspect_data_base(".");
-  for (const auto& reason : inspection.unreadable) throw Failure{1, console::cp437::to_utf8(reason)};
-  const auto exported = exchange::export_gedcom(inspection, console::today(), KINROLL_VERSION);
+  const charts::DataBaseCheck data_check = charts::check_data_base(".");
+  for (const auto& reason : data_check.unreadable) throw Failure{1, console::cp437::to_utf8(reason)};
+  const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION);
   for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
   if (options.output.empty() || options.output == "-") {
     std::cout << exported.text << std::flush;

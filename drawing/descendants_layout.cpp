@@ -12,7 +12,7 @@
 
 #include "charts/charts/descent_walk.h"
 #include "charts/database/person_table.h"
-#include "charts/database/inspection_fields.h"
+#include "charts/database/data_base_check_fields.h"
 #include "charts/database/records.h"
 #include "console/console.h"
 
@@ -169,7 +169,7 @@ struct DescendantsLayout {
   // A birth date as a number that sorts as the dates do; 0 for none or one that is no date.
   static int birth_key(int person) {
     const std::string date = charts::field_text(charts::read_person_record(person), charts::person_field::birth_date);
-    if (!charts::inspection::is_date(date)) return 0;
+    if (!charts::field_checks::is_date(date)) return 0;
     static constexpr std::string_view months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
     const int month = static_cast<int>(months.find(date.substr(2, 3))) / 3 + 1;
     return std::stoi(date.substr(5, 4)) * 10000 + month * 100 + std::stoi(date.substr(0, 2));

@@ -42,8 +42,8 @@ struct Family {
 
 class Exporter {
  public:
-  explicit Exporter(const charts::Inspection& inspection) : inspection_(inspection), records_(person_records()) {
-    for (const auto& finding : inspection.findings)
+  explicit Exporter(const charts::DataBaseCheck& data_check) : data_check_(data_check), records_(person_records()) {
+    for (const auto& finding : data_check.findings)
       if (finding.file == charts::kPersonFile && charts::is_damaged_link(finding))
         damaged_.insert({finding.record, finding.field.position});
   }
@@ -69,7 +69,7 @@ class Exporter {
   }
 
  private:
-  const charts::Inspection& inspection_;
+  const charts::DataBaseCheck& data_check_;
   const std::vector<std::string> records_;  // record n at index n
   std::set<std::pair<int, int>> damaged_;   // (record, field position) of damaged person links
   std::map<int, std::string> places_;       // place number -> its text, read once
@@ -83,7 +83,7 @@ class Exporter {
 
   int count() const { return static_cast<int>(records_.size()) - 1; }
   const std::string& record(int n) const { return records_[static_cast<std::size_t>(n)]; }
-  // A person link as the charts follow it, left out where the inspection finds it damaged.
+  // A person link as the charts follow it, left out where the data base check finds it damaged.
   int link(int n, charts::Field f) const {
     if (damaged_.count({n, f.position}) > 0) return 0;
     const int value = charts::person_link(record(n), f);
@@ -147,10 +147,10 @@ class Exporter {
   }
 
   // The note pad lines of a chain, at most the 10 lines the charts read; a link past the end
-  // of the note pad file ends it (the inspection names it).
+  // of the note pad file ends it (the data base check names it).
   std::vector<std::string> note_lines(int start) const {
     std::vector<std::string> lines;
-    for (int k = start; k > 0 && k <= inspection_.note_records && lines.size() < 10;) {
+    for (int k = start; k > 0 && k <= data_check_.note_records && lines.size() < 10;) {
       const std::string note = charts::read_note_record(k);
       lines.push_back(trimmed_right(charts::field_text(note, charts::note_field::text)));
       k = charts::field_value(note, charts::note_field::next);
@@ -185,9 +185,9 @@ class Exporter {
   void event(const char* tag, charts::Field date_field, int n, charts::Field place_field) {
     const std::string date = utf8(gedcom_date(charts::field_text(record(n), date_field)));
     const int place = charts::field_value(record(n), place_field);
-    if (place > 0 && place <= inspection_.place_records && places_.count(place) == 0)
+    if (place > 0 && place <= data_check_.place_records && places_.count(place) == 0)
       places_[place] = utf8(trimmed_right(charts::read_place(place)));
-    const std::string place_text = place > 0 && place <= inspection_.place_records ? places_[place] : "";
+    const std::string place_text = place > 0 && place <= data_check_.place_records ? places_[place] : "";
     if (date.empty() && place_text.empty()) return;
     out_.line(1, tag);
     if (!date.empty()) out_.line(2, "DATE", date);
@@ -238,10 +238,10 @@ bool left_out(const charts::Finding& finding) {
 
 }  // namespace
 
-ExportedGedcom export_gedcom(const charts::Inspection& inspection, const std::string& today,
+ExportedGedcom export_gedcom(const charts::DataBaseCheck& data_check, const std::string& today,
                              const std::string& version) {
-  ExportedGedcom result = Exporter(inspection).run(today, version);
-  for (const auto& finding : inspection.findings)
+  ExportedGedcom result = Exporter(data_check).run(today, version);
+  for (const auto& finding : data_check.findings)
     if (left_out(finding)) {
       std::string line = console::cp437::to_utf8(charts::finding_line(finding));
       if (line.starts_with("./")) line.erase(0, 2);  // the folder is the one the user named

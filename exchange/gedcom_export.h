@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 
 namespace exchange {
 
@@ -17,10 +17,10 @@ struct ExportedGedcom {
 };
 
 // Reads the data base the charts have open (charts::open_data_base_folder: the person table
-// and the record readers of records.h). Every link `inspection` finds damaged is left out
+// and the record readers of records.h). Every link `data_check` finds damaged is left out
 // with a warning; so are place numbers and note pad links past the end of their files.
 // `today` is "MM-DD-YYYY" (console::today()), `version` the program's version.
-ExportedGedcom export_gedcom(const charts::Inspection& inspection, const std::string& today,
+ExportedGedcom export_gedcom(const charts::DataBaseCheck& data_check, const std::string& today,
                              const std::string& version);
 
 }  // namespace exchange

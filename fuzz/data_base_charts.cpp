@@ -16,7 +16,7 @@
 #include "charts/charts/names_scan.h"
 #include "charts/charts/pedigree.h"
 #include "charts/charts/relations.h"
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
 #include "charts/interaction/selection.h"
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   box.guard("KINROL.DB4", pieces[2]);
   box.guard("KINROL.OPT", fuzz::options_file(in.printer_codes));
 
-  charts::inspect_data_base(".");
+  charts::check_data_base(".");
   if (in.switches & unattended) {
     unattended_charts(box, in);
   } else {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "charts/charts/chart_run.h"
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
 #include "cli/command.h"
@@ -351,13 +351,13 @@ TEST_F(CheckTest, AnExporterLearnsWhichLinksAreDamagedOnTheDataBaseItOpened) {
   write_options_file();
   fs::current_path(dir);
   charts::open_data_base_folder("family");
-  const charts::Inspection inspection = charts::inspect_data_base();
-  EXPECT_TRUE(charts::link_is_damaged(inspection, 3, charts::person_field::father));
-  EXPECT_FALSE(charts::link_is_damaged(inspection, 3, charts::person_field::mother));
-  EXPECT_TRUE(charts::link_is_damaged(inspection, 3, charts::person_field::spouse));
-  EXPECT_FALSE(charts::link_is_damaged(inspection, 1, charts::person_field::spouse));
-  ASSERT_EQ(inspection.findings.size(), 3U);
-  EXPECT_EQ(charts::finding_line(inspection.findings[0]),
+  const charts::DataBaseCheck data_check = charts::check_data_base();
+  EXPECT_TRUE(charts::link_is_damaged(data_check, 3, charts::person_field::father));
+  EXPECT_FALSE(charts::link_is_damaged(data_check, 3, charts::person_field::mother));
+  EXPECT_TRUE(charts::link_is_damaged(data_check, 3, charts::person_field::spouse));
+  EXPECT_FALSE(charts::link_is_damaged(data_check, 1, charts::person_field::spouse));
+  ASSERT_EQ(data_check.findings.size(), 3U);
+  EXPECT_EQ(charts::finding_line(data_check.findings[0]),
             "family/KINROL.DB1 record 3, father number: \"0x1\" is not a person number and reads as none");
 }
 

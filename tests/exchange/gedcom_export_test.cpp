@@ -25,7 +25,7 @@ class GedcomExportTest : public KinrollTest {
   exchange::ExportedGedcom export_here() {
     write_options_file();
     charts::open_data_base_folder(".");
-    return exchange::export_gedcom(charts::inspect_data_base("."), "02-25-1986", "3.02");
+    return exchange::export_gedcom(charts::check_data_base("."), "02-25-1986", "3.02");
   }
 };
 

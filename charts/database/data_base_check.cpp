@@ -1,6 +1,6 @@
 // The data base check's frame: the three files read once and read-only, the findings'
 // order, and the texts of a finding and of the summary.
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "charts/database/inspection_rules.h"
+#include "charts/database/data_base_check_rules.h"
 #include "charts/shell/settings.h"
 #include "console/files.h"
 
@@ -39,9 +39,9 @@ struct Descriptor {
 // Opened read-only, so nothing is ever created; a missing file is told apart from one that
 // cannot be read. O_NONBLOCK keeps a FIFO without a writer from holding the open up; only a
 // regular file is read.
-InspectedFile read_data_file(const std::string& name, const std::string& folder, int record_length,
+CheckedFile read_data_file(const std::string& name, const std::string& folder, int record_length,
                              std::vector<std::string>& unreadable) {
-  InspectedFile file;
+  CheckedFile file;
   file.name = name;
   file.record_length = record_length;
   file.path = console::host_path(name, folder);
@@ -100,30 +100,30 @@ std::string counted(long n, const std::string& one, const std::string& many) {
 
 }  // namespace
 
-Inspection inspect_data_base(const std::string& folder) {
-  Inspection inspection;
+DataBaseCheck check_data_base(const std::string& folder) {
+  DataBaseCheck data_check;
   const std::string where = folder.empty() ? "." : folder;
-  const InspectedFile persons = read_data_file(settings.db1_file_name, where, kPersonRecordLength, inspection.unreadable);
-  const InspectedFile places = read_data_file(settings.db2_file_name, where, kPlaceRecordLength, inspection.unreadable);
-  const InspectedFile notes = read_data_file(settings.db4_file_name, where, kNoteRecordLength, inspection.unreadable);
+  const CheckedFile persons = read_data_file(settings.db1_file_name, where, kPersonRecordLength, data_check.unreadable);
+  const CheckedFile places = read_data_file(settings.db2_file_name, where, kPlaceRecordLength, data_check.unreadable);
+  const CheckedFile notes = read_data_file(settings.db4_file_name, where, kNoteRecordLength, data_check.unreadable);
   // Without a person file there is nothing to check; the charts would find the data base empty.
-  if (persons.missing) inspection.unreadable.push_back(named_with_folder(persons.name, persons.path) + ": " + std::strerror(ENOENT));
-  if (!inspection.unreadable.empty()) return inspection;
+  if (persons.missing) data_check.unreadable.push_back(named_with_folder(persons.name, persons.path) + ": " + std::strerror(ENOENT));
+  if (!data_check.unreadable.empty()) return data_check;
 
-  inspect_files(inspection, persons, places, notes);
-  std::stable_sort(inspection.findings.begin(), inspection.findings.end(), [](const Finding& a, const Finding& b) {
+  check_files(data_check, persons, places, notes);
+  std::stable_sort(data_check.findings.begin(), data_check.findings.end(), [](const Finding& a, const Finding& b) {
     return std::make_tuple(file_order(a.file), a.record, a.field.position) <
            std::make_tuple(file_order(b.file), b.record, b.field.position);
   });
-  return inspection;
+  return data_check;
 }
 
 bool is_damaged_link(const Finding& finding) {
   return finding.kind == FindingKind::damaged_link || finding.kind == FindingKind::link_past_end;
 }
 
-bool link_is_damaged(const Inspection& inspection, int record, Field field) {
-  return std::any_of(inspection.findings.begin(), inspection.findings.end(), [&](const Finding& f) {
+bool link_is_damaged(const DataBaseCheck& data_check, int record, Field field) {
+  return std::any_of(data_check.findings.begin(), data_check.findings.end(), [&](const Finding& f) {
     return f.file == kPersonFile && f.record == record && f.field.position == field.position && is_damaged_link(f);
   });
 }
@@ -167,11 +167,11 @@ std::string finding_line(const Finding& finding) {
   return line + ": " + finding.text;
 }
 
-std::string summary_line(const Inspection& inspection) {
-  const std::size_t problems = inspection.findings.size();
-  return counted(inspection.person_count, "person record", "person records") + ", " +
-         counted(inspection.place_records, "place", "places") + ", " +
-         counted(inspection.note_records, "note record", "note records") + ": " +
+std::string summary_line(const DataBaseCheck& data_check) {
+  const std::size_t problems = data_check.findings.size();
+  return counted(data_check.person_count, "person record", "person records") + ", " +
+         counted(data_check.place_records, "place", "places") + ", " +
+         counted(data_check.note_records, "note record", "note records") + ": " +
          (problems == 0 ? std::string("no problems found") : counted(static_cast<long>(problems), "problem", "problems") + " found");
 }
 

@@ -1,12 +1,12 @@
 // Judging and showing a field's characters for the data base check.
-#include "charts/database/inspection_fields.h"
+#include "charts/database/data_base_check_fields.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 
-namespace charts::inspection {
+namespace charts::field_checks {
 
 bool is_control(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -98,4 +98,4 @@ int link_of(const std::string& record, Field f) {
   return plain_digits(record, f, value) ? value : person_link(record, f);
 }
 
-}  // namespace charts::inspection
+}  // namespace charts::field_checks

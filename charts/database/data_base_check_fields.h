@@ -7,7 +7,7 @@
 
 #include "charts/database/records.h"
 
-namespace charts::inspection {
+namespace charts::field_checks {
 
 bool is_control(char c);  // codes 0-31 and 127
 bool is_digits(const std::string& s);
@@ -27,4 +27,4 @@ bool plain_digits(const std::string& record, Field f, int& value);
 int value_of(const std::string& record, Field f);
 int link_of(const std::string& record, Field f);
 
-}  // namespace charts::inspection
+}  // namespace charts::field_checks

@@ -2,11 +2,11 @@
 #pragma once
 #include <string>
 
-#include "charts/database/inspection.h"
+#include "charts/database/data_base_check.h"
 
 namespace charts {
 
-struct InspectedFile {
+struct CheckedFile {
   std::string name;  // as the settings name it
   std::string path;  // where it was looked for
   int record_length = 1;
@@ -22,8 +22,8 @@ struct InspectedFile {
   std::string stored(long n) const;
 };
 
-// Adds the findings of the three files to `inspection` and sets its counts.
-void inspect_files(Inspection& inspection, const InspectedFile& persons, const InspectedFile& places,
-                   const InspectedFile& notes);
+// Adds the findings of the three files to `data_check` and sets its counts.
+void check_files(DataBaseCheck& data_check, const CheckedFile& persons, const CheckedFile& places,
+                   const CheckedFile& notes);
 
 }  // namespace charts

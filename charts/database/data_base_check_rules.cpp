@@ -1,19 +1,19 @@
 // The rules of the data base check. Each reads a field as the charts read it (records.h, the
 // person table's loading rule, the note pad chain of the chart frame) and says what the charts
 // would meet there, or step over without a word.
-#include "charts/database/inspection_rules.h"
+#include "charts/database/data_base_check_rules.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "charts/database/inspection_fields.h"
+#include "charts/database/data_base_check_fields.h"
 #include "charts/database/person_table.h"
 #include "console/console.h"
 
 namespace charts {
 
-std::string InspectedFile::record(long n) const {
+std::string CheckedFile::record(long n) const {
   std::string r(static_cast<std::size_t>(record_length), '\0');
   if (n < 1) return r;
   const std::size_t start = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(record_length);
@@ -21,7 +21,7 @@ std::string InspectedFile::record(long n) const {
   return r;
 }
 
-std::string InspectedFile::stored(long n) const {
+std::string CheckedFile::stored(long n) const {
   if (n < 1) return "";
   const std::size_t start = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(record_length);
   return start < bytes.size() ? bytes.substr(start, static_cast<std::size_t>(record_length)) : "";
@@ -29,7 +29,7 @@ std::string InspectedFile::stored(long n) const {
 
 namespace {
 
-using namespace inspection;
+using namespace field_checks;
 
 // The chart frame shows at most 10 lines of a note pad; note numbers have four digits.
 constexpr int kMaxNoteLines = 10;
@@ -44,14 +44,14 @@ std::string records_range(long first, long last) {
 
 class Checker {
  public:
-  Checker(Inspection& out, const InspectedFile& persons, const InspectedFile& places, const InspectedFile& notes)
+  Checker(DataBaseCheck& out, const CheckedFile& persons, const CheckedFile& places, const CheckedFile& notes)
       : out_(out), persons_(persons), places_(places), notes_(notes) {}
 
   void run() {
     out_.person_records = capped(persons_.records());
     out_.place_records = capped(places_.records());
     out_.note_records = capped(notes_.records());
-    for (const InspectedFile* f : {&persons_, &places_, &notes_}) check_file(*f);
+    for (const CheckedFile* f : {&persons_, &places_, &notes_}) check_file(*f);
     load_table();
     for (int n = 1; n <= count_; ++n) check_person(n);
     for (int n = 1; n <= count_; ++n) check_marriage(n);
@@ -63,11 +63,11 @@ class Checker {
     out_.findings.push_back(Finding{kind, file, record, field, std::move(text)});
   }
 
-  int file_number(const InspectedFile& f) const {
+  int file_number(const CheckedFile& f) const {
     return &f == &persons_ ? kPersonFile : &f == &places_ ? kPlaceFile : kNoteFile;
   }
 
-  void check_file(const InspectedFile& f) {
+  void check_file(const CheckedFile& f) {
     const int number = file_number(f);
     if (f.missing) {
       add(FindingKind::missing_file, number, 0, {0, 0}, "the file is missing; the charts program would create it empty");
@@ -358,10 +358,10 @@ class Checker {
         whom + (named == 0 ? std::string("names no spouse") : "names spouse " + std::to_string(named) + ", not this person"));
   }
 
-  Inspection& out_;
-  const InspectedFile& persons_;
-  const InspectedFile& places_;
-  const InspectedFile& notes_;
+  DataBaseCheck& out_;
+  const CheckedFile& persons_;
+  const CheckedFile& places_;
+  const CheckedFile& notes_;
   std::vector<std::string> records_;  // person records 1 to count_ as the table reads them
   std::vector<Links> links_;
   int count_ = 0;
@@ -372,9 +372,9 @@ class Checker {
 
 }  // namespace
 
-void inspect_files(Inspection& inspection, const InspectedFile& persons, const InspectedFile& places,
-                   const InspectedFile& notes) {
-  Checker(inspection, persons, places, notes).run();
+void check_files(DataBaseCheck& data_check, const CheckedFile& persons, const CheckedFile& places,
+                   const CheckedFile& notes) {
+  Checker(data_check, persons, places, notes).run();
 }
 
 }  // namespace charts

@@ -42,9 +42,9 @@ struct Finding {
   std::string text;
 };
 
-struct Inspection {
+struct DataBaseCheck {
   // "NAME: reason" for each data base file that exists but cannot be read; when any is given,
-  // nothing else is inspected. A missing person file is one of them.
+  // nothing else is checked. A missing person file is one of them.
   std::vector<std::string> unreadable;
   int person_count = 0;    // the persons the person table would hold
   int person_records = 0;  // records in the files, a short last record counted
@@ -54,17 +54,17 @@ struct Inspection {
   std::vector<Finding> findings;
 };
 
-// Inspects the person, place and note pad files named in the settings, looked for in `folder`
+// Checks the person, place and note pad files named in the settings, looked for in `folder`
 // (drive letters mapped as the charts map them, console::host_path). Reads each file once
 // with a read-only open; creates and changes nothing, and leaves the console's files alone.
-Inspection inspect_data_base(const std::string& folder = ".");
+DataBaseCheck check_data_base(const std::string& folder = ".");
 
 // True for a finding that makes a person link read as none: a damaged link, or one past the
 // last person. Who exports the data base leaves such a link out.
 bool is_damaged_link(const Finding& finding);
-// True when the inspection found the person link `field` (father, mother, spouse, principal)
+// True when the check found the person link `field` (father, mother, spouse, principal)
 // of person record `record` to be damaged.
-bool link_is_damaged(const Inspection& inspection, int record, Field field);
+bool link_is_damaged(const DataBaseCheck& data_check, int record, Field field);
 
 // "father number", "name", "next note number", ... : the field's name in its file's layout.
 std::string field_name(int file, Field field);
@@ -73,6 +73,6 @@ std::string field_name(int file, Field field);
 std::string finding_line(const Finding& finding);
 // "31 person records, 12 places, 40 note records: 3 problems found" (or "no problems found");
 // the person records are those of the person table, additional marriage records included.
-std::string summary_line(const Inspection& inspection);
+std::string summary_line(const DataBaseCheck& data_check);
 
 }  // namespace charts
