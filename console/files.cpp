@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,13 +58,6 @@ std::map<int, OpenFile>& files() {
 std::string& last_failure() {
   static std::string reason;
   return reason;
-}
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 OpenFile& file(int number) {
@@ -138,6 +132,13 @@ bool note_failure(int error_number) {
 
 }  // namespace
 
+bool same_name_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 std::string host_path(const std::string& dos_name) { return host_path(dos_name, "."); }
 
 std::string host_path(const std::string& dos_name, const std::string& current_folder) {
@@ -160,7 +161,7 @@ std::string host_path(const std::string& dos_name, const std::string& current_fo
   }
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string found = entry.path().filename().string();
-    if (same_ignoring_case(found, name)) return (dir / found).string();
+    if (same_name_ignoring_case(found, name)) return (dir / found).string();
   }
   return (dir / name).string();
 }

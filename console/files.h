@@ -12,6 +12,9 @@ std::string host_path(const std::string& dos_name);
 // letter, or with one whose KINROLL_DRIVE_<L> is unset, is looked up there.
 std::string host_path(const std::string& dos_name, const std::string& current_folder);
 
+// Whether two file names are one name to the programs, which match names without case.
+bool same_name_ignoring_case(const std::string& a, const std::string& b);
+
 // Ends the program with "NAME: reason" for a failure of the host's file system; `name` is
 // host text (UTF-8), as the message is.
 [[noreturn]] void device_failure(const std::string& name, int error_number);

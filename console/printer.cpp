@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -75,13 +74,6 @@ std::string command_end_text(int status) {
   return {};
 }
 
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // Whether two host paths are one file: the same file on disk (also through links), or the
 // same folder and a name that differs only in case, as the programs match names.
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -91,7 +83,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code ec1, ec2;
   const fs::path folder_a = fs::weakly_canonical(fs::absolute(a).parent_path(), ec1);
   const fs::path folder_b = fs::weakly_canonical(fs::absolute(b).parent_path(), ec2);
-  return !ec1 && !ec2 && folder_a == folder_b && same_ignoring_case(a.filename().string(), b.filename().string());
+  return !ec1 && !ec2 && folder_a == folder_b && same_name_ignoring_case(a.filename().string(), b.filename().string());
 }
 
 // The file of the data base the path would write into, empty for none.

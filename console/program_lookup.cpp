@@ -5,22 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
+#include "console/files.h"
+
 namespace console {
 namespace {
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
 
 bool is_regular_file(const std::string& path) {
   struct stat info {};
@@ -41,7 +32,7 @@ std::vector<std::string> candidates_in(const std::string& directory, const std::
   if (!dir) return found;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string file = entry->d_name;
-    if (file == name || !same_ignoring_case(file, name)) continue;
+    if (file == name || !same_name_ignoring_case(file, name)) continue;
     if (is_regular_file(join(directory, file))) found.push_back(join(directory, file));
   }
   ::closedir(dir);
