@@ -180,7 +180,7 @@ double number_of(const std::string& text) {
   if (const auto plain = plain_digits_value(text)) return *plain;
   std::string clean;
   for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n') clean.push_back(c);
+    if (!skipped_in_numbers(c)) clean.push_back(c);
   std::size_t i = 0;
   std::string number;
   if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) number.push_back(clean[i++]);
