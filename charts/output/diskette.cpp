@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/database/records.h"
@@ -64,6 +65,7 @@ struct StripPrinting {
 // one on; the screen is shown a few times a second, not at every pass.
 constexpr int kMessageRow = 10;
 constexpr int kMessageColumn = 29;
+constexpr std::string_view kPrintingText = "Printing Diskette-File";
 constexpr std::size_t kMessageWidth = 30;
 constexpr double kSecondsBetweenShowings = 0.1;
 
@@ -75,9 +77,9 @@ struct PrintingMessage {
 void show_pass(PrintingMessage& m, int pass_number) {
   if (pass_number > 1) {
     const std::string pass = " - pass " + std::to_string(pass_number);
-    console::move_cursor(kMessageRow, kMessageColumn + 22);
+    console::move_cursor(kMessageRow, kMessageColumn + static_cast<int>(kPrintingText.size()));
     console::write(pass);
-    m.written = std::max(m.written, 22 + pass.size());
+    m.written = std::max(m.written, kPrintingText.size() + pass.size());
   }
   const double now = console::backend().now();
   if (pass_number > 1 && now - m.last_shown < kSecondsBetweenShowings) return;
@@ -178,7 +180,7 @@ void print_diskette_file() {
   if (settings.diskette_file_open) console::close(kReportFile);
   console::move_cursor(kMessageRow, kMessageColumn);
   console::set_colour(settings.text_colour + 16, settings.background_colour);
-  console::write_line("Printing Diskette-File");
+  console::write_line(std::string(kPrintingText));
 
   PrintingMessage message;
   const StripsPrinted printed = print_strips(settings.strip_width, [&message](int pass) { show_pass(message, pass); });
