@@ -87,6 +87,18 @@ void show_pass(PrintingMessage& m, int pass_number) {
   console::present_screen();
 }
 
+// Opens the Diskette-File as file 3; when it cannot be, row 25 says why and it is turned off.
+bool open_report_file(console::TextMode mode) {
+  if (console::try_open_text(kReportFile, settings.report_file_name, mode)) return true;
+  diskette_file_failed();
+  return false;
+}
+
+// A command that had to close the Diskette-File leaves it open for appending again when it is on.
+void reopen_when_on() {
+  if (settings.diskette_file_open) open_report_file(console::TextMode::append);
+}
+
 // Prints one strip of every chart that reaches into it; false when the printer failed.
 bool print_strip_pass(StripPrinting& s, const ReportLines& r, int width) {
   s.more_passes = false;
@@ -131,9 +143,7 @@ void diskette_file_menu() {
       case 2: close_diskette_file(); break;
       case 3:
         print_diskette_file();
-        if (settings.diskette_file_open &&
-            !console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append))
-          diskette_file_failed();
+        reopen_when_on();
         break;
       case 4: erase_diskette_file(); break;
       default: break;
@@ -143,11 +153,7 @@ void diskette_file_menu() {
 
 void open_diskette_file() {
   if (settings.diskette_file_open) return;
-  if (!console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append)) {
-    diskette_file_failed();
-    return;
-  }
-  settings.diskette_file_open = true;
+  if (open_report_file(console::TextMode::append)) settings.diskette_file_open = true;
 }
 
 void close_diskette_file() {
@@ -157,14 +163,9 @@ void close_diskette_file() {
 
 void erase_diskette_file() {
   console::close(kReportFile);
-  if (!console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::output)) {
-    diskette_file_failed();
-    return;
-  }
+  if (!open_report_file(console::TextMode::output)) return;
   console::close(kReportFile);
-  if (settings.diskette_file_open &&
-      !console::try_open_text(kReportFile, settings.report_file_name, console::TextMode::append))
-    diskette_file_failed();
+  reopen_when_on();
 }
 
 void print_diskette_file() {
