@@ -119,18 +119,19 @@ int wait_for_command(pid_t pid, double seconds_allowed, bool* ended) {
     reaped(0);
     return status;
   }
-  const auto give_up = clock::now() + std::chrono::duration<double>(seconds_allowed);
-  while (clock::now() < give_up) {
-    if (reaped(WNOHANG)) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const auto reaped_within = [&](clock::duration time) {
+    const auto until = clock::now() + time;
+    while (clock::now() < until) {
+      if (reaped(WNOHANG)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  if (reaped_within(std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds_allowed))))
+    return status;
   *ended = true;
   ::kill(-pid, SIGTERM);
-  const auto last_chance = clock::now() + std::chrono::seconds(1);
-  while (clock::now() < last_chance) {
-    if (reaped(WNOHANG)) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (reaped_within(std::chrono::seconds(1))) return status;
   ::kill(-pid, SIGKILL);
   reaped(0);
   return status;
