@@ -22,6 +22,12 @@ cairo_surface_t* vector_surface(Format format, double width, double height, std:
   return surface;
 }
 
+cairo_surface_t* image_surface(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  check_cairo(cairo_surface_status(surface), "cannot make the picture");
+  return surface;
+}
+
 void check_cairo(cairo_status_t status, const char* what) {
   if (status != CAIRO_STATUS_SUCCESS) fail(std::string(what) + ": " + cairo_status_to_string(status));
 }
@@ -31,6 +37,22 @@ void finish_surface(cairo_surface_t* surface, const char* what) {
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   check_cairo(status, what);
+}
+
+void finish_picture(cairo_t* cr, cairo_surface_t* surface, std::string* png, const char* drawing, const char* writing) {
+  const cairo_status_t drawn = cairo_status(cr);
+  cairo_destroy(cr);
+  if (drawn != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    check_cairo(drawn, drawing);
+  }
+  if (png == nullptr) {
+    finish_surface(surface, writing);
+    return;
+  }
+  const cairo_status_t written = cairo_surface_write_to_png_stream(surface, append_to_string, png);
+  cairo_surface_destroy(surface);
+  check_cairo(written, writing);
 }
 
 }  // namespace drawing

@@ -14,10 +14,18 @@ cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned i
 // A vector surface (SVG or PDF) of the given size in points writing into `out`.
 cairo_surface_t* vector_surface(Format format, double width, double height, std::string& out);
 
+// An RGB image surface of the given size in pixels, for a PNG.
+cairo_surface_t* image_surface(int width, int height);
+
 // Ends with console::ProgramEnd{1, ...} naming what failed when cairo reports an error.
 void check_cairo(cairo_status_t status, const char* what);
 
 // Finishes and frees the surface, with the check.
 void finish_surface(cairo_surface_t* surface, const char* what);
+
+// Frees `cr` and then `surface` once the picture is written out: an image surface as PNG
+// appended to `png`, a vector surface finished into the string it was made with (`png` is
+// null). Checked, naming `drawing` when the drawing failed and `writing` when the writing did.
+void finish_picture(cairo_t* cr, cairo_surface_t* surface, std::string* png, const char* drawing, const char* writing);
 
 }  // namespace drawing

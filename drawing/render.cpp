@@ -102,17 +102,12 @@ std::string render_png(const Picture& picture, const std::string& family) {
   scale = std::min(scale, kLongestPngSide / std::max(picture.width, picture.height));
   const int width = std::max(1, static_cast<int>(std::ceil(picture.width * scale)));
   const int height = std::max(1, static_cast<int>(std::ceil(picture.height * scale)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  check_cairo(cairo_surface_status(surface), "cannot make the picture");
+  cairo_surface_t* surface = image_surface(width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
   draw_picture(cr, picture, family);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
   std::string out;
-  const cairo_status_t written = drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_write_to_png_stream(surface, append_to_string, &out) : drawn;
-  cairo_surface_destroy(surface);
-  check_cairo(written, "cannot write the PNG picture");
+  finish_picture(cr, surface, &out, "cannot write the PNG picture", "cannot write the PNG picture");
   return out;
 }
 
@@ -178,10 +173,7 @@ std::string render_pdf(const Picture& picture, Paper paper, const std::string& f
       cairo_show_page(cr);
     }
   }
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  check_cairo(drawn, "cannot draw the PDF");
-  finish_surface(surface, "cannot write the PDF");
+  finish_picture(cr, surface, nullptr, "cannot draw the PDF", "cannot write the PDF");
   return out;
 }
 
@@ -199,10 +191,7 @@ std::string render_picture(const Picture& picture, Format format, Paper paper) {
   cairo_surface_t* surface = vector_surface(Format::svg, picture.width, picture.height, out);
   cairo_t* cr = cairo_create(surface);
   draw_picture(cr, picture, family);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  check_cairo(drawn, "cannot draw the SVG picture");
-  finish_surface(surface, "cannot write the SVG picture");
+  finish_picture(cr, surface, nullptr, "cannot draw the SVG picture", "cannot write the SVG picture");
   return out;
 }
 

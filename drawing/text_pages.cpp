@@ -99,10 +99,7 @@ std::string render_pdf(const std::vector<std::string>& lines, const std::string&
     }
     cairo_show_page(cr);
   }
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  check_cairo(drawn, "cannot draw the PDF");
-  finish_surface(surface, "cannot write the PDF");
+  finish_picture(cr, surface, nullptr, "cannot draw the PDF", "cannot write the PDF");
   return out;
 }
 
@@ -120,11 +117,9 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
   const double height = rows * cells.line_height + 2 * kMargin + kHeaderHeight;
   const double scale = format == Format::png ? 1.5 : 1;
   std::string out;
-  cairo_surface_t* surface =
-      format == Format::png
-          ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)))
-          : vector_surface(format, width, height, out);
-  check_cairo(cairo_surface_status(surface), "cannot make the picture");
+  cairo_surface_t* surface = format == Format::png
+                                 ? image_surface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)))
+                                 : vector_surface(format, width, height, out);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -134,16 +129,9 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
   select_cells(cr, cells);
   for (std::size_t i = 0; i < lines.size(); ++i)
     set_line(cr, cells, lines[i], kMargin, kMargin + kHeaderHeight + (static_cast<double>(i) + 0.8) * cells.line_height);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  check_cairo(drawn, "cannot draw the picture");
-  if (format == Format::png) {
-    const cairo_status_t written = cairo_surface_write_to_png_stream(surface, append_to_string, &out);
-    cairo_surface_destroy(surface);
-    check_cairo(written, "cannot write the PNG picture");
-    return out;
-  }
-  finish_surface(surface, "cannot write the SVG picture");
+  const bool png = format == Format::png;
+  finish_picture(cr, surface, png ? &out : nullptr, "cannot draw the picture",
+                 png ? "cannot write the PNG picture" : "cannot write the SVG picture");
   return out;
 }
 
