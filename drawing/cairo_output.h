@@ -14,6 +14,9 @@ cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned i
 // A vector surface (SVG or PDF) of the given size in points writing into `out`.
 cairo_surface_t* vector_surface(Format format, double width, double height, std::string& out);
 
+// PNG pixels to a point, for every picture drawn as PNG.
+inline constexpr double kPixelsPerPoint = 1.5;
+
 // An RGB image surface of the given size in pixels, for a PNG.
 cairo_surface_t* image_surface(int width, int height);
 

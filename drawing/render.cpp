@@ -17,8 +17,7 @@ namespace {
 
 constexpr double kPageMargin = 36;
 constexpr double kPageFooter = 18;
-// PNG pixels to a point, and the most pixels a PNG gets before it is drawn smaller.
-constexpr double kPixelsPerPoint = 1.5;
+// The most pixels a PNG gets before it is drawn smaller.
 constexpr double kMostPixels = 40e6;
 constexpr int kLongestPngSide = 32000;
 

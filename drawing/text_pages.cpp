@@ -115,7 +115,7 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
   cells.line_height = 10 * kLineSpacing;
   const double width = columns * cells.advance + 2 * kMargin;
   const double height = rows * cells.line_height + 2 * kMargin + kHeaderHeight;
-  const double scale = format == Format::png ? 1.5 : 1;
+  const double scale = format == Format::png ? kPixelsPerPoint : 1;
   std::string out;
   cairo_surface_t* surface = format == Format::png
                                  ? image_surface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)))
