@@ -2,17 +2,17 @@
 // the real `kinroll site` from start to end of the process, as a user runs it. The size of
 // the site stands beside the time: its files and bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "process_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kBin = KINROLL_BIN_DIR;
 
 struct SiteSize {
   std::uintmax_t bytes = 0;
@@ -29,46 +29,28 @@ SiteSize size_of(const fs::path& folder) {
   return size;
 }
 
-// The 999-person data base, made once for both benchmarks.
-struct Work {
-  fs::path folder = fs::temp_directory_path() / ("kinroll-site-bench-" + std::to_string(::getpid()));
-  std::string data = (folder / "data").string();
-  std::string site = (folder / "site").string();
-  bool made = false;
-  Work() {
-    fs::create_directories(folder);
-    const std::string make = (kBin / "make_database").string();
-    made = std::system((make + " --generate 999 " + data + " >/dev/null && " + make + " --options " + data + " >/dev/null").c_str()) == 0;
-  }
-  ~Work() { fs::remove_all(folder); }
-};
-
-Work& work() {
-  static Work w;
-  return w;
-}
-
 void run_site(benchmark::State& state, bool replacing) {
-  Work& w = work();
-  if (!w.made) {
+  const fs::path& data = bench::data_base_of_999();
+  if (data.empty()) {
     state.SkipWithError("make_database failed");
     return;
   }
-  const std::string command = (kBin / "kinroll").string() + " site --data " + w.data + " -o " + w.site +
-                              (replacing ? " --force" : "") + " >/dev/null";
-  if (replacing && std::system(command.c_str()) != 0) state.SkipWithError("kinroll site failed");
+  const fs::path site = bench::scratch("site");
+  std::vector<std::string> args = {bench::program("kinroll"), "site", "--data", data.string(), "-o", site.string()};
+  if (replacing) args.push_back("--force");
+  if (replacing && bench::run(args) != 0) state.SkipWithError("kinroll site failed");
   for (auto _ : state) {
     if (!replacing) {
       state.PauseTiming();
-      fs::remove_all(w.site);
+      fs::remove_all(site);
       state.ResumeTiming();
     }
-    if (std::system(command.c_str()) != 0) {
+    if (bench::run(args) != 0) {
       state.SkipWithError("kinroll site failed");
       break;
     }
   }
-  const SiteSize size = size_of(w.site);
+  const SiteSize size = size_of(site);
   state.counters["site_MB"] = static_cast<double>(size.bytes) / 1e6;
   state.counters["site_files"] = size.files;
 }

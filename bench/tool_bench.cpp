@@ -2,60 +2,29 @@
 // data base (make_database --generate 999), standard output to /dev/null. Each is run many
 // times; the median is the figure.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path& tool_data_base() {
-  static const fs::path folder = [] {
-    const fs::path dir = fs::temp_directory_path() / ("kinroll-bench-tool-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string make = std::string(KINROLL_BIN_DIR) + "/make_database";
-    const std::string both = make + " --generate 999 '" + dir.string() + "' >/dev/null && " + make + " --options '" +
-                             dir.string() + "' >/dev/null";
-    if (std::system(both.c_str()) != 0) std::abort();
-    std::atexit([] { fs::remove_all(tool_data_base()); });
-    return dir;
-  }();
-  return folder;
-}
-
 // One whole run of `kinroll ARGS --data <the 999-person data base>`; its status must be 0.
 void run_kinroll(std::vector<std::string> args, benchmark::State& state) {
-  args.insert(args.begin(), std::string(KINROLL_BIN_DIR) + "/kinroll");
-  args.insert(args.end(), {"--data", tool_data_base().string()});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::filesystem::path& data = bench::data_base_of_999();
+  if (data.empty()) {
+    state.SkipWithError("make_database failed");
+    return;
+  }
+  args.insert(args.begin(), bench::program("kinroll"));
+  args.insert(args.end(), {"--data", data.string()});
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start kinroll");
-      break;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (bench::run(args) != 0) {
       state.SkipWithError("kinroll failed");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_KinrollChartDescendantsOfTheWholeTree(benchmark::State& state) {

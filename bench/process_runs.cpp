@@ -1,0 +1,60 @@
+#include "process_runs.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+extern char** environ;
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+std::string program(const std::string& name) { return std::string(KINROLL_BIN_DIR) + "/" + name; }
+
+int run(std::vector<std::string> args, bool quiet_errors) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (quiet_errors) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+namespace {
+
+fs::path work_folder() { return fs::temp_directory_path() / ("kinroll-process-bench-" + std::to_string(::getpid())); }
+
+void remove_work_folder() {
+  std::error_code ignored;
+  fs::remove_all(work_folder(), ignored);
+}
+
+}  // namespace
+
+fs::path scratch(const std::string& name) { return work_folder() / name; }
+
+const fs::path& data_base_of_999() {
+  static const fs::path folder = [] {
+    const fs::path dir = scratch("data");
+    fs::create_directories(dir);
+    std::atexit(remove_work_folder);
+    const std::string make = program("make_database");
+    if (run({make, "--generate", "999", dir.string()}) != 0 || run({make, "--options", dir.string()}) != 0) return fs::path();
+    return dir;
+  }();
+  return folder;
+}
+
+}  // namespace bench

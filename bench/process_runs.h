@@ -1,0 +1,24 @@
+// What the whole-process benchmarks share: the built programs, one run of one of them, and
+// the generated 999-person data base they all run on.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A program of the build, by its file name.
+std::string program(const std::string& name);
+
+// Runs `args` (the program first) with standard output, and standard error when
+// `quiet_errors`, to /dev/null; its exit status, or -1 when it did not start or exit.
+int run(std::vector<std::string> args, bool quiet_errors = false);
+
+// The data base of make_database --generate 999 with its options file, made once for every
+// benchmark of the run and removed at exit; empty when it could not be made.
+const std::filesystem::path& data_base_of_999();
+
+// A path beside the data base for what a benchmark writes, removed with it.
+std::filesystem::path scratch(const std::string& name);
+
+}  // namespace bench
