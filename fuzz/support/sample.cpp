@@ -2,19 +2,10 @@
 #include "fuzz/support/sample.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fuzz {
 namespace {
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string sample_file(const std::string& name) { return file_bytes(std::string(KINROLL_SAMPLE_DIR) + "/" + name); }
 

@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string file_bytes(const fs::path& path, bool* found) {
-  std::ifstream in(path, std::ios::binary);
-  *found = static_cast<bool>(in);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every KINROLL_ variable of the caller's environment is dropped (a drive letter mapped to
 // a real folder would let a run reach it), then the date and the printer are fixed.
 void fix_environment(const fs::path& folder) {
@@ -48,6 +40,14 @@ void empty_folder(const fs::path& folder) {
 }
 
 }  // namespace
+
+std::string file_bytes(const fs::path& path, bool* found) {
+  std::ifstream in(path, std::ios::binary);
+  if (found != nullptr) *found = static_cast<bool>(in);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 std::vector<std::string> split_input(std::string_view input, std::string_view separator, std::size_t count) {
   std::vector<std::string> pieces;

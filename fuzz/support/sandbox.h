@@ -15,6 +15,10 @@
 
 namespace fuzz {
 
+// The bytes of a file, empty when it cannot be read; `found`, when given, says whether it
+// could be opened.
+std::string file_bytes(const std::filesystem::path& path, bool* found = nullptr);
+
 // The pieces of one input cut at every `separator`; pieces past the last separator stay
 // one, and missing pieces are empty, so every input gives `count` pieces.
 std::vector<std::string> split_input(std::string_view input, std::string_view separator, std::size_t count);
