@@ -188,8 +188,14 @@ const std::string& read_record(int number, long record_no) {
   const long offset = (record_no - 1) * static_cast<long>(f.record_length);
   const long length = static_cast<long>(f.buffer.size());
   const long block_end = f.block_start + static_cast<long>(f.block.size());
-  if (f.block_start < 0 || offset < f.block_start || offset + length > block_end) {
-    f.block.resize(std::max(kBlockSize, f.buffer.size()));
+  const std::size_t block_size = std::max(kBlockSize, f.buffer.size());
+  // A block that came back short ends where the file ends: a record behind that is code-0
+  // characters without asking the disk again (a chart's search runs on to record 999).
+  const bool block_holds_end = f.block.size() < block_size;
+  const bool in_block =
+      f.block_start >= 0 && offset >= f.block_start && (offset + length <= block_end || block_holds_end);
+  if (!in_block) {
+    f.block.resize(block_size);
     ssize_t got = -1;
     do {
       got = ::pread(::fileno(f.handle.get()), f.block.data(), f.block.size(), static_cast<off_t>(offset));
