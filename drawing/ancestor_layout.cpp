@@ -115,8 +115,7 @@ Picture ancestor_picture(AncestorChart chart, int person, int generations, const
   tree.size_boxes();
   tree.next_free = layout::kMargin + layout::kTitleHeight;
   std::string title = chart == AncestorChart::pedigree ? "PEDIGREE of " : "ANCESTORS of ";
-  title += charts::person(person).name;
-  if (text.ids) title += "  (ID=" + std::to_string(person) + ")";
+  title += charts::person(person).name + text.id_suffix(person);
   tree.picture.title = title;
   tree.picture.family = type.family();
   tree.place(1);

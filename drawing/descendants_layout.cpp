@@ -71,7 +71,7 @@ struct DescendantsLayout {
 
   std::vector<std::string> spouse_lines(const Marriage& m) const {
     std::vector<std::string> lines = {m.spouse != 0 ? "+ " + charts::person(m.spouse).name : "+"};
-    if (m.spouse != 0 && text.ids) lines[0] += "  (ID=" + std::to_string(m.spouse) + ")";
+    if (m.spouse != 0) lines[0] += text.id_suffix(m.spouse);
     if (text.dates) {
       const std::string married = marriage_line(m.record);
       if (!married.empty()) lines[0] += "  " + married;
@@ -275,8 +275,7 @@ Picture descendants_picture(int person, const std::string& generations, const Pe
   const charts::DescentEnd end = charts::walk_descent(person, depth_limit, [&](const charts::DescentLine& line) {
     tree.nodes.push_back(Node{line, false, {}, 0, 0});
   });
-  std::string title = "DESCENDANTS of " + charts::person(person).name;
-  if (text.ids) title += "  (ID=" + std::to_string(person) + ")";
+  const std::string title = "DESCENDANTS of " + charts::person(person).name + text.id_suffix(person);
   tree.picture.title = title;
   tree.picture.family = type.family();
   if (end == charts::DescentEnd::cut) tree.picture.footnote = charts::kDescentCutText;

@@ -25,10 +25,7 @@ std::string event_line(const char* mark, const std::string& record, charts::Fiel
 }  // namespace
 
 std::vector<std::string> person_lines(int person, const PersonText& text) {
-  std::string name = charts::person(person).name;
-  // The ID suffix as the text charts write it.
-  if (text.ids) name += "  (ID=" + std::to_string(person) + ")";
-  std::vector<std::string> lines = {name};
+  std::vector<std::string> lines = {charts::person(person).name + text.id_suffix(person)};
   if (!text.dates) return lines;
   const std::string record = charts::read_person_record(person);
   for (const std::string& line : {event_line("b. ", record, charts::person_field::birth_date, charts::person_field::birth_place),

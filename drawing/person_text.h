@@ -9,6 +9,9 @@ namespace drawing {
 struct PersonText {
   bool dates = false;
   bool ids = false;
+
+  // "  (ID=n)" as the text charts write it, when IDs are on; empty otherwise.
+  std::string id_suffix(int person) const { return ids ? "  (ID=" + std::to_string(person) + ")" : std::string(); }
 };
 
 // Code page 437 lines; the first is the name line.
