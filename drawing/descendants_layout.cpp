@@ -167,12 +167,15 @@ struct DescendantsLayout {
   }
 
   // A birth date as a number that sorts as the dates do; 0 for none or one that is no date.
+  // A day or a month the data base leaves blank counts as 0, before the known ones of its year.
   static int birth_key(int person) {
     const std::string date = charts::field_text(charts::read_person_record(person), charts::person_field::birth_date);
     if (!charts::field_checks::is_date(date)) return 0;
     static constexpr std::string_view months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-    const int month = static_cast<int>(months.find(date.substr(2, 3))) / 3 + 1;
-    return std::stoi(date.substr(5, 4)) * 10000 + month * 100 + std::stoi(date.substr(0, 2));
+    const std::size_t at = months.find(date.substr(2, 3));
+    const int month = at == std::string_view::npos ? 0 : static_cast<int>(at) / 3 + 1;
+    const int day = date[0] == ' ' ? 0 : (date[0] - '0') * 10 + (date[1] - '0');
+    return std::stoi(date.substr(5, 4)) * 10000 + month * 100 + day;
   }
 
   // Siblings in birth order: the chart's order (ascending number) where dates are missing,

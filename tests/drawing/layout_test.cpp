@@ -165,6 +165,19 @@ TEST_F(DrawingTest, OutOfSequenceDataBase) {
   }
 }
 
+// The persons from 3 on of a descendants tree of person 1, left to right.
+std::vector<int> children_left_to_right() {
+  const drawing::Picture picture = drawing::chart_picture(tree_request(ChartKind::descendants, 1, "2"));
+  expect_sound_layout(picture);
+  std::vector<std::pair<double, int>> children;
+  for (const drawing::Box& box : picture.boxes)
+    if (box.kind == BoxKind::person && box.person >= 3) children.emplace_back(box.x, box.person);
+  std::sort(children.begin(), children.end());
+  std::vector<int> order;
+  for (const auto& [x, person] : children) order.push_back(person);
+  return order;
+}
+
 // Siblings stand left to right in birth order, whatever their numbers; an undated child stays
 // behind the sibling numbered before it.
 TEST_F(DrawingTest, SiblingsInBirthOrder) {
@@ -178,15 +191,23 @@ TEST_F(DrawingTest, SiblingsInBirthOrder) {
   db.write();
   write_options_file();
   charts::open_data_base_folder(".");
-  const drawing::Picture picture = drawing::chart_picture(tree_request(ChartKind::descendants, 1, "2"));
-  expect_sound_layout(picture);
-  std::vector<std::pair<double, int>> children;
-  for (const drawing::Box& box : picture.boxes)
-    if (box.kind == BoxKind::person && box.person >= 3) children.emplace_back(box.x, box.person);
-  std::sort(children.begin(), children.end());
-  std::vector<int> order;
-  for (const auto& [x, person] : children) order.push_back(person);
-  EXPECT_EQ(order, (std::vector<int>{6, 4, 5, 3}));
+  EXPECT_EQ(children_left_to_right(), (std::vector<int>{6, 4, 5, 3}));
+}
+
+// A birth date whose day, or day and month, the data base leaves blank is a date: such a
+// child stands before the known days of that month, or months of that year.
+TEST_F(DrawingTest, SiblingsBornInAYearOrAMonthOnly) {
+  Database db;
+  db.person("Far Lund").spouse(2);                                    // 1
+  db.person("Mor Lund", Sex::female).spouse(1);                       // 2
+  db.person("Carl Lund").parents(1, 2).born("01JAN1786");             // 3
+  db.person("Dora Lund", Sex::female).parents(1, 2).born("03JUL1785");   // 4
+  db.person("Erik Lund").parents(1, 2).born("     1785");             // 5
+  db.person("Fia Lund", Sex::female).parents(1, 2).born("  JUL1785");    // 6
+  db.write();
+  write_options_file();
+  charts::open_data_base_folder(".");
+  EXPECT_EQ(children_left_to_right(), (std::vector<int>{5, 6, 4, 3}));
 }
 
 // Every person is drawn once however often the text lists them, and the text's cut is said.
