@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   box.begin_run();
   box.guard("family.ged", fuzz::sample_gedcom());
   const bool importing = std::find(arguments.begin(), arguments.end(), "import-gedcom") != arguments.end();
+  const std::string options = fuzz::options_file("27,64/18/15/27,50/12/");
   for (const std::string folder : {"", "family/"}) {
-    const std::string options = fuzz::options_file("27,64/18/15/27,50/12/");
     if (importing) {
       box.write(folder + "KINROL.OPT", options);
     } else {
