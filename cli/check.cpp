@@ -57,7 +57,6 @@ int run_check(const CheckOptions& options) {
 Runner add_check_command(CLI::App& app) {
   auto options = std::make_shared<CheckOptions>();
   CLI::App* check = app.add_subcommand("check", "List every problem the charts would meet in the data base");
-  check->set_version_flag("--version", version_text("kinroll"));
   add_data_option(*check, options->data);
   check->footer(
       "Reads the data base as the charts program does and lists every problem the charts would meet\n"
