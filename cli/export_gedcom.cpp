@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/data_base.h"
 #include "charts/charts/chart_run.h"
 #include "charts/database/data_base_check.h"
 #include "console/console.h"
@@ -55,8 +56,9 @@ int run_export(const ExportOptions& options) {
 Runner add_export_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ExportOptions>();
   CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8)");
-  command->add_option("--data", options->data, "The data base folder (default: the current folder)");
-  command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)");
+  add_data_option(*command, options->data);
+  command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)")
+      ->option_text("FILE");
   command->footer("Example: kinroll export-gedcom --data examples/sample -o family.ged");
   return [options] { return run_export(*options); };
 }

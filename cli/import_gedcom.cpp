@@ -86,10 +86,11 @@ Runner add_import_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ImportOptions>();
   CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5 or 5.5.1 file");
   command->add_option("FILE", options->file, "The GEDCOM file (- for standard input)")->required();
-  command->add_option("--into", options->into, "The folder of the data base to write")->required();
+  command->add_option("--into", options->into, "The folder of the data base to write")->required()->type_name("DIR");
   command->add_option("--root", options->root,
                       "The person (INDI xref, e.g. @I12@) nearest whom records are kept when the tree "
-                      "holds more than 999 (default: the first INDI)");
+                      "holds more than 999 (default: the first INDI)")
+      ->type_name("XREF");
   command->add_flag("--force", options->force, "Replace a data base already in the folder");
   command->footer("Example: kinroll import-gedcom tree.ged --into family --root @I12@");
   return [options] { return run_import(*options); };
