@@ -90,7 +90,7 @@ Runner setup_print_command(CLI::App& app) {
   command->add_option("-w,--width", o->width, "Printer width in characters, 1 to 240")
       ->required()
       ->check(CLI::Range(1, kMaxWidth))
-      ->option_text("WIDTH");
+      ->option_text("WIDTH REQUIRED");
   command->add_option("-o,--output", o->output, "- : write the printer's bytes to standard output")->option_text("-");
   add_data_option(*command, o->data);
   return [o] { return print_report(*o); };
