@@ -14,26 +14,12 @@
 #include "cli/chart.h"
 #include "cli/command.h"
 #include "cli/drawing_module.h"
+#include "cli/output.h"
 #include "console/cp437.h"
 #include "drawing/drawing.h"
 
 namespace cli {
 namespace {
-
-// Every byte through write(2); a reader that went away ends the command quietly.
-void write_all(int fd, const std::string& bytes, const std::string& name) {
-  std::size_t from = 0;
-  while (from < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + from, bytes.size() - from);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      const int error = errno;
-      if (error == EPIPE && fd == STDOUT_FILENO) throw Failure{0, ""};
-      throw Failure{1, name + ": " + std::strerror(error)};
-    }
-    from += static_cast<std::size_t>(written);
-  }
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::string temporary = path + ".XXXXXX";

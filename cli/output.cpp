@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "cli/command.h"
 #include "console/cp437.h"
@@ -57,20 +58,24 @@ void LineOutput::raw_line(const std::string& bytes) {
   if (pending_.size() >= kFlushAt) flush();
 }
 
-void LineOutput::flush() {
+void write_all(int fd, const std::string& bytes, const std::string& name) {
   std::size_t from = 0;
-  while (from < pending_.size()) {
-    const ssize_t written = ::write(STDOUT_FILENO, pending_.data() + from, pending_.size() - from);
+  while (from < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + from, bytes.size() - from);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
       const int error = errno;
-      pending_.clear();
-      if (error == EPIPE) throw Failure{0, ""};
-      throw Failure{1, std::string("standard output: ") + std::strerror(error)};
+      if (error == EPIPE && fd == STDOUT_FILENO) throw Failure{0, ""};
+      throw Failure{1, name + ": " + std::strerror(error)};
     }
     from += static_cast<std::size_t>(written);
   }
-  pending_.clear();
+}
+
+void LineOutput::flush() {
+  // Taken first, so that a failure leaves nothing for the destructor to try again.
+  const std::string bytes = std::exchange(pending_, {});
+  write_all(STDOUT_FILENO, bytes, "standard output");
 }
 
 }  // namespace cli

@@ -17,6 +17,11 @@ void add_encoding_option(CLI::App& command, Encoding& encoding);
 // bytes as they are under cp437.
 std::string data_base_text(const std::string& text, Encoding encoding, const std::string& argument);
 
+// Every byte of `bytes` through write(2) to `fd`, `name` naming it in a failure: a closed
+// pipe on standard output is cli::Failure with status 0 and no message (the reader went
+// away), any other failure cli::Failure{1, "NAME: reason"}.
+void write_all(int fd, const std::string& bytes, const std::string& name);
+
 // Lines to standard output. Every write(2) ends at a line end, so a reader sees complete
 // lines only. A closed pipe ends the subcommand quietly (cli::Failure with status 0 and no
 // message); any other failure is cli::Failure{1, "standard output: reason"}.
