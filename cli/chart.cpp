@@ -25,21 +25,6 @@ void check_generations(const std::string& text) {
     throw Failure{2, "--generations " + text + ": must be a whole number from 1 to 99"};
 }
 
-// A row-25 message as a line of the tool: without its trailing " ...", and a printer's
-// failure naming the printer.
-std::string as_one_line(std::string message) {
-  constexpr std::string_view kDots = " ...";
-  if (message.size() >= kDots.size() && message.compare(message.size() - kDots.size(), kDots.size(), kDots) == 0)
-    message.erase(message.size() - kDots.size());
-  constexpr std::string_view kPrinterError = "Printer error: ";
-  if (message.rfind(kPrinterError, 0) == 0) {
-    const char* printer = std::getenv("KINROLL_PRINTER");
-    message = std::string("Printer (") + (printer && *printer ? printer : "LPT1.PRN") + "): " +
-              message.substr(kPrinterError.size());
-  }
-  return console::cp437::to_utf8(message);
-}
-
 int write_text_chart(const ChartOptions& options) {
   const charts::ChartRequest request = chart_request_of(options);
   LineOutput out(options.encoding);
@@ -47,7 +32,7 @@ int write_text_chart(const ChartOptions& options) {
       charts::run_chart(request, [&out](const std::string& line) { out.line(line); });
   out.flush();
   // The runner met something the program would have said on row 25.
-  if (!messages.empty()) throw Failure{1, as_one_line(messages.front())};
+  if (!messages.empty()) throw Failure{1, chart_message(messages.front())};
   return 0;
 }
 
@@ -120,6 +105,19 @@ charts::ChartRequest chart_request_of(const ChartOptions& o) {
   request.notes = o.notes;
   request.printer = o.printer;
   return request;
+}
+
+std::string chart_message(std::string message) {
+  constexpr std::string_view kDots = " ...";
+  if (message.size() >= kDots.size() && message.compare(message.size() - kDots.size(), kDots.size(), kDots) == 0)
+    message.erase(message.size() - kDots.size());
+  constexpr std::string_view kPrinterError = "Printer error: ";
+  if (message.rfind(kPrinterError, 0) == 0) {
+    const char* printer = std::getenv("KINROLL_PRINTER");
+    message = std::string("Printer (") + (printer && *printer ? printer : "LPT1.PRN") + "): " +
+              message.substr(kPrinterError.size());
+  }
+  return console::cp437::to_utf8(message);
 }
 
 }  // namespace cli

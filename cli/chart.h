@@ -30,4 +30,8 @@ void add_chart_options(CLI::App& command, ChartOptions& options);
 // setting is not one the program takes).
 charts::ChartRequest chart_request_of(const ChartOptions& options);
 
+// A row-25 message the chart run met, as one line of the tool (UTF-8): without its trailing
+// " ...", and a printer's failure naming the printer.
+std::string chart_message(std::string message);
+
 }  // namespace cli

@@ -87,7 +87,7 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
     bytes = text_lines(request, chart.encoding, messages);
   }
   // The runner met something the program would have said on row 25 instead of a chart.
-  if (!messages.empty()) throw Failure{1, console::cp437::to_utf8(messages.front())};
+  if (!messages.empty()) throw Failure{1, chart_message(messages.front())};
   if (o.output == "-") {
     write_all(STDOUT_FILENO, bytes, "standard output");
   } else {

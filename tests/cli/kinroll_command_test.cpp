@@ -216,6 +216,9 @@ TEST_F(KinrollCommandTest, WhatTheProgramWouldSayOnRow25IsOneLineAndStatus1) {
   const std::vector<Case> cases{
       {{"chart", "family", "63", "--printer"}, "kinroll: Printer (no-such-folder/printer): No such file or directory\n", true},
       {{"chart", "relations", "68", "--second", "68"}, "kinroll: Same Individual for 1st and 2nd SELECT\n", false},
+      // Written to a file or through -o -, the chart says the same.
+      {{"chart", "family", "63", "--printer", "-o", "-"}, "kinroll: Printer (no-such-folder/printer): No such file or directory\n", false},
+      {{"chart", "relations", "68", "--second", "68", "-o", "relations.txt"}, "kinroll: Same Individual for 1st and 2nd SELECT\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
