@@ -30,6 +30,13 @@ bool continues_individual(int n) {
          charts::field_text(charts::read_person_record(n), charts::person_field::principal) != "000";
 }
 
+// " (YYYY-YYYY)": the years of the person's birth and death date fields.
+std::string life_years(int person) {
+  const std::string& record = charts::read_person_record(person);
+  return " (" + charts::field_text(record, charts::person_field::birth_date).substr(5, 4) + "-" +
+         charts::field_text(record, charts::person_field::death_date).substr(5, 4) + ")";
+}
+
 }  // namespace
 
 void add_data_option(CLI::App& command, std::string& folder) {
@@ -48,12 +55,6 @@ charts::DataBaseLoad open_data(const std::string& folder) {
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message};
   }
-}
-
-std::string life_years(int person) {
-  const std::string& record = charts::read_person_record(person);
-  return " (" + charts::field_text(record, charts::person_field::birth_date).substr(5, 4) + "-" +
-         charts::field_text(record, charts::person_field::death_date).substr(5, 4) + ")";
 }
 
 int resolve_person(const std::string& text, const std::string& argument, const std::string& shown_text) {

@@ -24,7 +24,4 @@ charts::DataBaseLoad open_data(const std::string& folder);
 // years) under a first line naming the argument, and is Failure{2} with nothing more to say.
 int resolve_person(const std::string& text, const std::string& argument, const std::string& shown_text);
 
-// " (YYYY-YYYY)": the years of the person's birth and death date fields.
-std::string life_years(int person);
-
 }  // namespace cli
