@@ -36,7 +36,7 @@ int run_export(const ExportOptions& options) {
   // Opened read-only by the charts' own loader; a missing file ends here with its reason.
   charts::open_data_base_folder(options.data);
   const charts::DataBaseCheck data_check = charts::check_data_base(".");
-  for (const auto& reason : data_check.unreadable) throw Failure{1, console::cp437::to_utf8(reason)};
+  if (!data_check.unreadable.empty()) throw Failure{1, console::cp437::to_utf8(data_check.unreadable.front())};
   const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION);
   for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
   if (options.output.empty() || options.output == "-") {
