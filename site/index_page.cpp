@@ -63,8 +63,6 @@ struct Entry {
   int number;
 };
 
-using Surnames = std::map<std::string, std::vector<Entry>>;  // surname key -> persons
-
 struct Letter {
   std::string letter;  // UTF-8, "" for names not beginning with a letter
   std::map<std::string, std::pair<std::string, std::vector<Entry>>> surnames;  // key -> (shown, persons)
