@@ -60,6 +60,8 @@ constexpr auto kByGlyph = [] {
   return table;
 }();
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out.push_back(static_cast<char>(u));
@@ -78,10 +80,7 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
-// Decodes one character at text[i], advancing i. Malformed input (a stray continuation
-// byte, a short or overlong sequence, a surrogate, a value past U+10FFFF) gives nullopt and
-// skips only the first byte, so decoding picks up again at the next character.
-std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i) {
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra = 0;
@@ -107,7 +106,6 @@ std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i) {
   return u;
 }
 
-}  // namespace
 
 char32_t to_unicode(unsigned char c) {
   if (c < 32) return kLow[c];

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace console::cp437 {
 
@@ -21,6 +22,13 @@ std::optional<unsigned char> from_unicode(char32_t u);
 std::string to_utf8(const std::string& cp437);
 // The same, appended to `out`.
 void append_as_utf8(std::string& out, const std::string& cp437);
+
+// One character as UTF-8, appended to `out`.
+void append_utf8(std::string& out, char32_t u);
+// Decodes one UTF-8 character at text[i], advancing i. Malformed input (a stray continuation
+// byte, a short or overlong sequence, a surrogate, a value past U+10FFFF) gives nullopt and
+// skips only the first byte, so decoding picks up again at the next character.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i);
 
 // UTF-8 to code page 437: characters without a code page 437 form and malformed bytes are
 // dropped, and *all_mapped (when given) tells whether anything was dropped.

@@ -8,6 +8,9 @@
 namespace exchange {
 namespace {
 
+using console::cp437::append_utf8;
+using console::cp437::next_utf8;
+
 // Code page 1252's 0x80-0x9F; 0 where it has no character (read as the C1 control).
 constexpr std::array<char32_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -23,50 +26,6 @@ constexpr std::string_view kBaseLetters =
     "?????????????AaIiOoUuUuUuUuUu?AaAa????GgKkOoOo??j???Gg??NnAa????"
     "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??Hh??????AaEeOoOoOoOoYy????????????"
     "????????????????";
-
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
-// The character at `i` (moved past it); nothing valid gives 0xFFFFFFFF and moves one byte.
-char32_t next_utf8(std::string_view s, std::size_t& i) {
-  const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || i + length > s.size()) {
-    ++i;
-    return 0xFFFFFFFF;
-  }
-  char32_t u = length == 1 ? c : c & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFFFFFF;
-    }
-    u = (u << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-  if (u < smallest[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
-    ++i;
-    return 0xFFFFFFFF;
-  }
-  i += length;
-  return u;
-}
 
 char32_t cp1252(unsigned char c) {
   if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) return kCp1252High[c - 0x80];
@@ -128,7 +87,7 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
       ++i;
     } else if (c >= 0x80) {
       if (!valid) ++i;
-      else valid = next_utf8(bytes, i) != 0xFFFFFFFF;
+      else valid = next_utf8(bytes, i).has_value();
     } else if (c == '\t' || c == '\n' || c == '\r' || c == 0x1A) {
       ++i;
     } else {
@@ -171,9 +130,8 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     if (as_utf8) {
       const std::size_t at = i;
-      const char32_t u = next_utf8(bytes, i);
-      if (u != 0xFFFFFFFF) {
-        append_utf8(decoded.converted, u);
+      if (const auto u = next_utf8(bytes, i)) {
+        append_utf8(decoded.converted, *u);
         continue;
       }
       // A stray byte in a UTF-8 file: read as code page 1252, as the program that wrote it meant.
@@ -189,7 +147,8 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
 std::string to_cp437(std::string_view utf8, bool* replaced) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t u = next_utf8(utf8, i);
+    // Nothing valid reads as a character no code page has, so it is replaced like one.
+    const char32_t u = next_utf8(utf8, i).value_or(0xFFFFFFFF);
     if (u == '\t') {
       out += ' ';
       continue;
