@@ -91,16 +91,23 @@ std::string text_line(const PersonLine& p) {
   return line;
 }
 
+// The texts turned one by one: the tabs between them must stay tabs, not become the glyph a
+// code page 437 line shows for code 9.
 std::string tsv_line(const PersonLine& p, Encoding encoding) {
-  const std::string name = encoding == Encoding::utf8 ? console::cp437::to_utf8(p.name) : p.name;
-  return std::to_string(p.number) + "\t" + p.sex + "\t" + name + "\t" + p.born + "\t" + p.died + "\t" +
-         std::to_string(p.father) + "\t" + std::to_string(p.mother) + "\t" + std::to_string(p.spouse);
+  auto text = [encoding](const std::string& cp437) {
+    return encoding == Encoding::utf8 ? console::cp437::to_utf8(cp437) : cp437;
+  };
+  return std::to_string(p.number) + "\t" + p.sex + "\t" + text(p.name) + "\t" + text(p.born) + "\t" + text(p.died) +
+         "\t" + std::to_string(p.father) + "\t" + std::to_string(p.mother) + "\t" + std::to_string(p.spouse);
 }
 
 // Keys stay in the order of the text columns, so a person reads the same in every format.
 nlohmann::ordered_json json_of(const PersonLine& p) {
   auto link = [](int n) { return n == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n); };
-  auto date = [](const std::string& d) { return d.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(d); };
+  // A date field may hold any byte of the code page, as a name may.
+  auto date = [](const std::string& d) {
+    return d.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(console::cp437::to_utf8(d));
+  };
   return {{"number", p.number},
           {"sex", p.sex},
           {"name", console::cp437::to_utf8(p.name)},

@@ -67,13 +67,24 @@ TEST_F(KinrollCommandTest, Utf8GivesEachCodePage437CharacterItsGlyphAndCp437TheB
   Database db;
   // 0x94 is ö; 0xC9 0xCD 0xBB are the double-line corner, rule and corner.
   db.person("G\x94ran \xC9\xCD\xBB").spouse(2);
-  db.person("Anna Lind", Sex::female).spouse(1);
+  // A date field is code page 437 text too: 0x9A is Ü.
+  db.person("Anna Lind", Sex::female).spouse(1).born("12\x9A" "AR1702");
   db.write();
 
   const ProcessResult utf8 = kinroll({"persons", "--format", "tsv", "ran"});
   EXPECT_EQ(utf8.out, "number\tsex\tname\tborn\tdied\tfather\tmother\tspouse\n1\tM\tGöran ╔═╗\t\t\t0\t0\t2\n");
   const ProcessResult cp437 = kinroll({"persons", "--format", "tsv", "--encoding", "cp437", "ran"});
   EXPECT_EQ(cp437.out, "number\tsex\tname\tborn\tdied\tfather\tmother\tspouse\n1\tM\tG\x94ran \xC9\xCD\xBB\t\t\t0\t0\t2\n");
+  const ProcessResult dates = kinroll({"persons", "--format", "tsv", "Anna"});
+  EXPECT_EQ(dates.out, "number\tsex\tname\tborn\tdied\tfather\tmother\tspouse\n2\tF\tAnna Lind\t12ÜAR1702\t\t0\t0\t1\n");
+  const ProcessResult dates_cp437 = kinroll({"persons", "--format", "tsv", "--encoding", "cp437", "Anna"});
+  EXPECT_EQ(dates_cp437.out, "number\tsex\tname\tborn\tdied\tfather\tmother\tspouse\n2\tF\tAnna Lind\t12\x9A" "AR1702\t\t0\t0\t1\n");
+  const ProcessResult json = kinroll({"persons", "--format", "json", "Anna"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out,
+            "[\n  {\n    \"number\": 2,\n    \"sex\": \"F\",\n    \"name\": \"Anna Lind\",\n"
+            "    \"born\": \"12ÜAR1702\",\n    \"died\": null,\n    \"father\": null,\n"
+            "    \"mother\": null,\n    \"spouse\": 1\n  }\n]\n");
 
   // A chart's title block, and a name given in UTF-8 found in the data base's code page.
   const std::vector<std::string> chart = output_lines(kinroll({"chart", "family", "Göran ╔"}).out);
