@@ -2,6 +2,8 @@
 // Everything that does not fit is said as a warning with its line; the files are written
 // only when the whole import has worked, and an existing data base only with --force.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,8 +32,18 @@ std::string read_input(const std::string& file) {
     bytes << std::cin.rdbuf();
     return bytes.str();
   }
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  // A folder opens as a stream whose end lies nowhere a string could reach.
+  if (std::filesystem::is_directory(status)) throw Failure{1, file + ": " + std::strerror(EISDIR)};
+  const bool regular = std::filesystem::is_regular_file(status);
+  // A pipe (a file given as <(gunzip -c tree.ged.gz)) has no end to seek to: it is read as it comes.
+  std::ifstream in(file, regular ? std::ios::binary | std::ios::ate : std::ios::binary);
   if (!in) throw Failure{1, file + ": cannot be opened"};
+  if (!regular) {
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
   // Read in one piece: a family tree file is read whole anyway.
   std::string whole(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
   in.seekg(0);

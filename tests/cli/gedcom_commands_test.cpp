@@ -97,5 +97,20 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
   EXPECT_FALSE(fs::exists("elsewhere"));
 }
 
+TEST_F(GedcomCommandsTest, ImportReadsAPipeAsAFileAndRefusesAFolder) {
+  write_file("tree.ged", kTwoPersons);
+  const ProcessResult piped =
+      run_process("/bin/sh", {"-c", "cat tree.ged | '" + built_program("kinroll") + "' import-gedcom /dev/stdin --into family"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, "wrote family/KINROL.DB1: 2 persons, 0 marriages, 0 places, 0 note lines; 0 warnings\n");
+  EXPECT_EQ(piped.err, "");
+
+  fs::create_directory("folder.ged");
+  const ProcessResult folder = kinroll({"import-gedcom", "folder.ged", "--into", "elsewhere"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "kinroll: folder.ged: Is a directory\n");
+  EXPECT_FALSE(fs::exists("elsewhere"));
+}
+
 }  // namespace
 }  // namespace kinroll_test
