@@ -67,9 +67,10 @@ bool is_kinroll_site(const fs::path& folder) {
   return head.find(std::string("<meta name=\"generator\" content=\"") + kGenerator + "\">") != std::string::npos;
 }
 
-SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs::path>& protected_folders)
-    : target_(fs::absolute(target).lexically_normal()) {
+SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs::path>& protected_folders) {
+  // Before anything is made of it: an empty path has no absolute form.
   if (target.empty()) fail(2, "--output: the site folder must be named");
+  target_ = fs::absolute(target).lexically_normal();
   if (target_.filename().empty()) target_ = target_.parent_path();
   const fs::path where = resolved(target_);
   for (const fs::path& folder : protected_folders) {

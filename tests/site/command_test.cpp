@@ -68,6 +68,7 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
       {{"-o", "data", "--force"}, 2, "kinroll: data: the site must be written outside the data base folder data\n"},
       {{"-o", "no/such/folder"}, 1, "kinroll: " + (dir / "no/such").string() + ": No such file or directory\n"},
       {{}, 2, "kinroll: site: --output is required\n"},
+      {{"-o", ""}, 2, "kinroll: --output: the site folder must be named\n"},
       {{"-o", "empty", "--force"}, 0, ""},
   };
   for (const Case& c : cases) {
