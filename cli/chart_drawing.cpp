@@ -72,6 +72,8 @@ bool wants_drawing(const DrawingOptions& o) { return drawing::format_named(o.for
 int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   const auto format = drawing::format_named(o.format);
   if (!format && o.text) throw Failure{2, "--text: sets the chart's text as pages; use it with --format pdf, svg or png"};
+  // A picture is not the printer's: PRINTER YES sends a chart's own text lines.
+  if (format && chart.printer) throw Failure{2, "--printer: only a text chart goes to the printer"};
   if (format && o.output.empty())
     throw Failure{2, "--format " + o.format + ": name the file with -o FILE, or -o - for standard output"};
   const charts::ChartRequest request = chart_request_of(chart);

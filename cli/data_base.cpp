@@ -44,9 +44,13 @@ void add_data_option(CLI::App& command, std::string& folder) {
       ->option_text("DIR");
 }
 
-charts::DataBaseLoad open_data(const std::string& folder) {
-  // A chart headed with a date that is no day would look right and be wrong, as in the program.
+void require_sound_today() {
+  // A chart or file dated with a day that is not one would look right and be wrong, as in the program.
   if (const std::string problem = console::today_setting_problem(); !problem.empty()) throw Failure{2, problem};
+}
+
+charts::DataBaseLoad open_data(const std::string& folder) {
+  require_sound_today();
   try {
     charts::DataBaseLoad load = charts::open_data_base_folder(folder);
     for (const std::string& warning : load.warnings)

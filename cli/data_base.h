@@ -15,6 +15,8 @@ void add_data_option(CLI::App& command, std::string& folder);
 // Opens `folder` (charts::open_data_base_folder) and says each loading warning on standard
 // error; a failure to open becomes cli::Failure{1, "NAME (path): reason"}.
 charts::DataBaseLoad open_data(const std::string& folder);
+// Throws the usage failure (status 2) for a KINROLL_TODAY that names no day.
+void require_sound_today();
 
 // The person PERSON names (`argument` names the argument in messages): a person number from
 // 1 to person_count, or code page 437 text that the name of exactly one individual holds

@@ -33,6 +33,7 @@ int run_export(const ExportOptions& options) {
     for (const char* kept : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.OPT", "KINROL.RPT"})
       if (name == kept) throw Failure{2, options.output + ": refusing to write GEDCOM over a data base file"};
   }
+  require_sound_today();
   // Opened read-only by the charts' own loader; a missing file ends here with its reason.
   charts::open_data_base_folder(options.data);
   const charts::DataBaseCheck data_check = charts::check_data_base(".");

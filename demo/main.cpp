@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   if (const auto status = cli::program_options(
           argc, argv, "demo",
           "The Kinroll demonstration: a slide show of the charts program, page by page.",
-          "Some pages wait for a key; Ctrl-C ends the show.\n"
+          "Each page waits for a key; Ctrl-C ends the show.\n"
           "Example:\n"
           "  demo"))
     return *status;

@@ -94,6 +94,8 @@ TEST_F(ChartDrawingTest, UsageMistakesAreRefused) {
       {{"pedigree", "68", "--format", "svg", "-o", "x.svg", "--generations", "0"}, 2,
        "kinroll: --generations 0: must be a whole number from 1 to 99\n"},
       {{"pedigree", "Nobody", "--format", "svg", "-o", "x.svg"}, 1, ""},
+      {{"pedigree", "68", "--format", "svg", "-o", "x.svg", "--printer"}, 2,
+       "kinroll: --printer: only a text chart goes to the printer\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

@@ -195,14 +195,18 @@ TEST_F(KinrollCommandTest, WrongUsageIsOneLineNamingTheArgumentAndStatus2) {
   }
 }
 
-TEST_F(KinrollCommandTest, AKinrollTodayThatIsNoDayIsRefusedBeforeAnyChart) {
+TEST_F(KinrollCommandTest, AKinrollTodayThatIsNoDayIsRefusedBeforeAnyChartOrExport) {
   ::setenv("KINROLL_TODAY", "13-45-2020", 1);
-  const ProcessResult run = kinroll({"chart", "pedigree", "68"});
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"chart", "pedigree", "68"},
+                                               std::vector<std::string>{"export-gedcom"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProcessResult run = kinroll(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "kinroll: KINROLL_TODAY is \"13-45-2020\": expected a real date as MM-DD-YYYY, for example 02-25-1986\n");
+    EXPECT_EQ(run.out, "");
+  }
   ::setenv("KINROLL_TODAY", "02-25-1986", 1);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
-            "kinroll: KINROLL_TODAY is \"13-45-2020\": expected a real date as MM-DD-YYYY, for example 02-25-1986\n");
-  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(KinrollCommandTest, AFolderWithoutADataBaseIsOneLineAndStatus1AndStaysEmpty) {
