@@ -1,5 +1,5 @@
 // `kinroll check`: the data base check, one line a finding and a summary line on standard
-// output. Status 0 when nothing was found, 1 when something was, 2 when the files cannot be
+// output. Status 0 when nothing was found, 1 when something was or the files cannot be
 // read. No file is created or changed, not even the options file.
 #include <iostream>
 #include <memory>
@@ -16,7 +16,9 @@
 namespace cli {
 namespace {
 
-constexpr int kUnreadable = 2;
+// Files that cannot be read are the data's fault, as everywhere in the tool; the message
+// tells them from findings.
+constexpr int kUnreadable = 1;
 
 struct CheckOptions {
   std::string data = ".";
@@ -25,6 +27,7 @@ struct CheckOptions {
 // The options file is judged as every chart run judges it.
 void read_file_names(const std::string& folder) {
   charts::reset_charts_state();
+  require_options_file(folder);
   try {
     charts::read_data_folder_options(folder);
   } catch (const console::ProgramEnd& end) {
@@ -61,7 +64,7 @@ Runner add_check_command(CLI::App& app) {
   check->footer(
       "Reads the data base as the charts program does and lists every problem the charts would meet\n"
       "or step over without a word, one line each with its file, record number and field, then a\n"
-      "summary line. Status 0: nothing found; 1: problems found; 2: the files cannot be read.\n"
+      "summary line. Status 0: nothing found; 1: problems found, or the files cannot be read.\n"
       "No file is changed or created.\n"
       "Examples:\n"
       "  kinroll check --data ~/family\n"

@@ -1,6 +1,7 @@
 // Opening the data base for a subcommand and finding the person an argument means.
 #include "cli/data_base.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "charts/database/person_table.h"
@@ -9,6 +10,7 @@
 #include "cli/command.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/files.h"
 
 namespace cli {
 namespace {
@@ -49,8 +51,17 @@ void require_sound_today() {
   if (const std::string problem = console::today_setting_problem(); !problem.empty()) throw Failure{2, problem};
 }
 
+void require_options_file(const std::string& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder.empty() ? "." : folder, ec)) return;
+  if (std::filesystem::exists(console::host_path("KINROL.OPT", folder), ec) || ec) return;
+  const std::string where = folder.empty() || folder == "." ? "here" : "in " + folder;
+  throw Failure{1, "no Kinroll data base " + where + " (KINROL.OPT not found); give --data DIR"};
+}
+
 charts::DataBaseLoad open_data(const std::string& folder) {
   require_sound_today();
+  require_options_file(folder);
   try {
     charts::DataBaseLoad load = charts::open_data_base_folder(folder);
     for (const std::string& warning : load.warnings)
@@ -59,6 +70,19 @@ charts::DataBaseLoad open_data(const std::string& folder) {
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message};
   }
+}
+
+std::vector<int> records_named(const std::string& text) {
+  auto holding = [](auto&& holds) {
+    std::vector<int> found;
+    for (int n = 1; n <= charts::person_count; ++n)
+      if (holds(charts::person(n).name)) found.push_back(n);
+    return found;
+  };
+  std::vector<int> exact = holding([&](const std::string& name) { return name.find(text) != std::string::npos; });
+  if (!exact.empty()) return exact;
+  const std::string loose = console::cp437::search_form(text);
+  return holding([&](const std::string& name) { return console::cp437::search_form(name).find(loose) != std::string::npos; });
 }
 
 int resolve_person(const std::string& text, const std::string& argument, const std::string& shown_text) {
@@ -71,9 +95,8 @@ int resolve_person(const std::string& text, const std::string& argument, const s
     throw Failure{1, argument + " " + shown_text + ": no such person (the data base holds persons 1 to " +
                          std::to_string(count) + ")"};
   }
-  std::vector<int> fitting;
-  for (int n = 1; n <= count; ++n)
-    if (charts::person(n).name.find(text) != std::string::npos && !continues_individual(n)) fitting.push_back(n);
+  std::vector<int> fitting = records_named(text);
+  std::erase_if(fitting, continues_individual);
   if (fitting.empty()) throw Failure{1, argument + " '" + shown_text + "': fits nobody in the data base"};
   if (fitting.size() == 1) return fitting.front();
   std::cerr << "kinroll: " << argument << " '" << shown_text << "' fits " << fitting.size()

@@ -12,18 +12,29 @@ namespace cli {
 // --data DIR: the folder of KINROL.OPT and the data base (default the current folder).
 void add_data_option(CLI::App& command, std::string& folder);
 
+// Failure{1, "no Kinroll data base here (KINROL.OPT not found); give --data DIR"} (or "in
+// FOLDER") for a folder without an options file; any other fault of the folder is left to
+// the loader, which names it.
+void require_options_file(const std::string& folder);
+
 // Opens `folder` (charts::open_data_base_folder) and says each loading warning on standard
 // error; a failure to open becomes cli::Failure{1, "NAME (path): reason"}.
 charts::DataBaseLoad open_data(const std::string& folder);
 // Throws the usage failure (status 2) for a KINROLL_TODAY that names no day.
 void require_sound_today();
 
+// The person records whose name holds `text` (code page 437): as stored when any name holds
+// it so, and otherwise without regard to capitals and accents ("sjoberg" finds "Sjöberg").
+// An exact match always wins over a loose one. Empty text: every record.
+std::vector<int> records_named(const std::string& text);
+
 // The person PERSON names (`argument` names the argument in messages): a person number from
 // 1 to person_count, or code page 437 text that the name of exactly one individual holds
-// (case as stored; an individual's further marriage records count with its first record,
-// which is the one taken). Text that fits nobody, or a number outside the data base, is
-// Failure{1}; text that fits several lists them on standard error (number, name, life
-// years) under a first line naming the argument, and is Failure{2} with nothing more to say.
+// (as records_named finds it; an individual's further marriage records count with its first
+// record, which is the one taken). Every way a person is named on the command line comes
+// through here. Text that fits nobody, or a number outside the data base, is Failure{1};
+// text that fits several lists them on standard error (number, name, life years) under a
+// first line naming the argument, and is Failure{2} with nothing more to say.
 int resolve_person(const std::string& text, const std::string& argument, const std::string& shown_text);
 
 }  // namespace cli

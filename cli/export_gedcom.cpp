@@ -34,6 +34,7 @@ int run_export(const ExportOptions& options) {
       if (name == kept) throw Failure{2, options.output + ": refusing to write GEDCOM over a data base file"};
   }
   require_sound_today();
+  require_options_file(options.data);
   // Opened read-only by the charts' own loader; a missing file ends here with its reason.
   charts::open_data_base_folder(options.data);
   const charts::DataBaseCheck data_check = charts::check_data_base(".");

@@ -38,8 +38,12 @@ std::string read_input(const std::string& file) {
   if (std::filesystem::is_directory(status)) throw Failure{1, file + ": " + std::strerror(EISDIR)};
   const bool regular = std::filesystem::is_regular_file(status);
   // A pipe (a file given as <(gunzip -c tree.ged.gz)) has no end to seek to: it is read as it comes.
+  errno = 0;
   std::ifstream in(file, regular ? std::ios::binary | std::ios::ate : std::ios::binary);
-  if (!in) throw Failure{1, file + ": cannot be opened"};
+  if (!in) {
+    const int error = status.type() == std::filesystem::file_type::not_found ? ENOENT : errno;
+    throw Failure{1, file + ": cannot be opened" + (error != 0 ? std::string(": ") + std::strerror(error) : "")};
+  }
   if (!regular) {
     bytes << in.rdbuf();
     return bytes.str();

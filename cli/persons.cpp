@@ -121,13 +121,15 @@ nlohmann::ordered_json json_of(const PersonLine& p) {
 int list_persons(const PersonsOptions& o) {
   const std::string text = data_base_text(o.text, o.encoding, "TEXT");
   open_data(o.data);
+  const std::vector<int> listed = records_named(text);
+  // As for a chart's PERSON: a script learns from the status that nobody is there.
+  if (listed.empty() && !text.empty()) throw Failure{1, "TEXT '" + o.text + "': fits nobody in the data base"};
   LineOutput out(o.encoding);
   if (o.format == Format::text) out.line("No. S Name                       Born      Died      Fa. Mo. Sp.");
   if (o.format == Format::tsv) out.raw_line("number\tsex\tname\tborn\tdied\tfather\tmother\tspouse");
   // JSON is UTF-8 whatever the encoding; it goes out in one piece, as one array.
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
-  for (int n = 1; n <= charts::person_count; ++n) {
-    if (charts::person(n).name.find(text) == std::string::npos) continue;
+  for (const int n : listed) {
     const PersonLine p = person_line(n);
     switch (o.format) {
       case Format::text: out.line(text_line(p)); break;
@@ -148,7 +150,7 @@ Runner setup_persons_command(CLI::App& app) {
       "Examples:\n"
       "  kinroll persons Sjöberg\n"
       "  kinroll persons --format tsv | cut -f1,3");
-  command->add_option("TEXT", o->text, "Part of the name, case as stored");
+  command->add_option("TEXT", o->text, "Part of the name; capitals and accents may differ");
   command
       ->add_option_function<std::string>(
           "--format",

@@ -42,6 +42,7 @@ int print_report(const PrintOptions& o) {
   if (status.type() == fs::file_type::directory) throw Failure{1, o.report_file + ": " + std::strerror(EISDIR)};
 
   charts::DataFolderFiles files;
+  require_options_file(o.data);
   try {
     files = charts::read_options_of_folder(o.data);
   } catch (const console::ProgramEnd& end) {

@@ -158,4 +158,18 @@ std::string from_utf8(const std::string& utf8, bool* all_mapped) {
   return out;
 }
 
+std::string search_form(const std::string& cp437) {
+  // The Latin letters of bytes 128-165 by their base letter; '?' marks the signs among them.
+  static constexpr std::string_view kBase = "cueaaaaceeeiiiaaeaaooouuyou?????aiounn";
+  std::string key;
+  key.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'A' && byte <= 'Z') key += static_cast<char>(byte - 'A' + 'a');
+    else if (byte >= 0x80 && byte - 0x80U < kBase.size() && kBase[byte - 0x80] != '?') key += kBase[byte - 0x80];
+    else key += c;
+  }
+  return key;
+}
+
 }  // namespace console::cp437

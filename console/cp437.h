@@ -34,4 +34,8 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i);
 // dropped, and *all_mapped (when given) tells whether anything was dropped.
 std::string from_utf8(const std::string& utf8, bool* all_mapped = nullptr);
 
+// Text as a forgiving search compares it: letters small and without their accents (É, é and
+// E all give e; Ö and ö give o), every other byte as it is.
+std::string search_form(const std::string& cp437);
+
 }  // namespace console::cp437

@@ -81,11 +81,11 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
   std::error_code error;
   const fs::file_status status = fs::symlink_status(target_, error);
   if (fs::exists(status)) {
-    if (!force) fail(2, target.string() + ": exists; --force replaces it");
-    if (!fs::is_directory(status)) fail(2, target.string() + ": is not a folder; it is left as it is");
+    if (!force) fail(1, target.string() + ": exists; --force replaces it");
+    if (!fs::is_directory(status)) fail(1, target.string() + ": is not a folder; it is left as it is");
     const bool empty = fs::is_empty(target_, error);
     if (!empty && !is_kinroll_site(target_))
-      fail(2, target.string() + ": holds something else than a site kinroll made; it is left as it is");
+      fail(1, target.string() + ": holds something else than a site kinroll made; it is left as it is");
   }
   ended_by = 0;
   // Without SA_RESTART, so that a wait for the page writers returns to look at the signal.

@@ -13,9 +13,10 @@ namespace site {
 class SiteFolder {
  public:
   // Checks the target before anything is made, ending with console::ProgramEnd{2, ...} when it
-  // lies in or around one of the `protected_folders` (the data base's), or exists and `force`
-  // is not given, or exists and is neither empty nor a site this tool wrote. Then makes the
-  // temporary folder beside it; ProgramEnd{1, "PATH: reason"} when that fails.
+  // is not named or lies in or around one of the `protected_folders` (the data base's), and
+  // with ProgramEnd{1, ...} when it exists and `force` is not given, or exists and is neither
+  // empty nor a site this tool wrote. Then makes the temporary folder beside it;
+  // ProgramEnd{1, "PATH: reason"} when that fails.
   SiteFolder(const std::filesystem::path& target, bool force, const std::vector<std::filesystem::path>& protected_folders);
   // Removes the temporary folder unless finish() put it in place, and gives SIGINT, SIGTERM
   // and SIGHUP back what they did before.

@@ -302,7 +302,8 @@ TEST_F(CheckTest, FilesThatCannotBeReadGiveOneLineEachAndStatusTwo) {
     std::string message;
   };
   const std::vector<Unreadable> cases{
-      {"no options file", [] { fs::remove("KINROL.OPT"); }, {}, "kinroll: KINROL.OPT (./KINROL.OPT): No such file or directory"},
+      {"no options file", [] { fs::remove("KINROL.OPT"); }, {},
+       "kinroll: no Kinroll data base here (KINROL.OPT not found); give --data DIR"},
       {"an options file without its version mark", [] { write_options_file("  "); }, {},
        "kinroll: KINROL.OPT (./KINROL.OPT): Invalid KINROL.OPT file (no version mark \"3.\")"},
       {"no person file", [] { fs::remove("KINROL.DB1"); }, {},
@@ -333,7 +334,7 @@ TEST_F(CheckTest, FilesThatCannotBeReadGiveOneLineEachAndStatusTwo) {
     const CheckRun run = check(c.args);
     EXPECT_EQ(run.err, std::vector<std::string>{c.message});
     EXPECT_EQ(run.out, std::vector<std::string>{});
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
   }
   const CheckRun usage = check({"--colour"});
   EXPECT_EQ(usage.status, 2);

@@ -93,7 +93,7 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
 
   const ProcessResult missing = kinroll({"import-gedcom", "nothing.ged", "--into", "elsewhere"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "kinroll: nothing.ged: cannot be opened\n");
+  EXPECT_EQ(missing.err, "kinroll: nothing.ged: cannot be opened: No such file or directory\n");
   EXPECT_FALSE(fs::exists("elsewhere"));
 }
 

@@ -40,7 +40,18 @@ TEST_F(KinrollCommandTest, PersonIsANumberOrNameTextThatFitsOneIndividual) {
        "   60  Émile Béranger (1877-1950)\n"
        "   65  Louise Béranger (1912-    )\n"
        "   66  René Béranger (1915-1944)\n"},
-      {"sjöberg", 1, "", "kinroll: PERSON 'sjöberg': fits nobody in the data base\n"},
+      // Without regard to capitals and accents where no name holds the text as typed ...
+      {"ingrid sjoberg", 0, "68", ""},
+      {"EMILE", 0, "60", ""},
+      {"kerstin aberg", 0, "26", ""},
+      // ... but names holding it as stored win: "Lund" is Greta Lund alone, "lund" the Berglunds.
+      {"Lund", 0, "9", ""},
+      {"lund", 2, "",
+       "kinroll: PERSON 'lund' fits 3 persons; give the number of one:\n"
+       "   44  Anna Berglund (    -1923)\n"
+       "   57  Johan Berglund (1876-1908)\n"
+       "   62  Rut Berglund (1903-    )\n"},
+      {"sjöbergh", 1, "", "kinroll: PERSON 'sjöbergh': fits nobody in the data base\n"},
       {"73", 1, "", "kinroll: PERSON 73: no such person (the data base holds persons 1 to 72)\n"},
       {"0", 1, "", "kinroll: PERSON 0: no such person (the data base holds persons 1 to 72)\n"},
   };
@@ -109,7 +120,12 @@ TEST_F(KinrollCommandTest, PersonsListsEveryRecordWhoseNameHoldsTheText) {
   const std::vector<std::string> all = output_lines(kinroll({"persons", "--format", "tsv"}).out);
   ASSERT_EQ(all.size(), 73u);
   EXPECT_EQ(all[72], "72\tF\tCarmen Núñez\t25DEC1943\t\t0\t0\t69");
-  EXPECT_EQ(kinroll({"persons", "Nobody"}).out, "No. S Name                       Born      Died      Fa. Mo. Sp.\n");
+  // The same forgiving match as PERSON, and a text that fits nobody is a failure, as for a chart.
+  EXPECT_EQ(output_lines(kinroll({"persons", "HULDA SJOBERG"}).out), output_lines(kinroll({"persons", "Hulda"}).out));
+  const ProcessResult nobody = kinroll({"persons", "Nobody"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.out, "");
+  EXPECT_EQ(nobody.err, "kinroll: TEXT 'Nobody': fits nobody in the data base\n");
 }
 
 class PrintCommandTest : public MenuRunTest {};
@@ -213,7 +229,19 @@ TEST_F(KinrollCommandTest, AFolderWithoutADataBaseIsOneLineAndStatus1AndStaysEmp
   fs::create_directory("empty");
   const ProcessResult run = kinroll({"persons", "--data", "empty"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kinroll: KINROL.OPT (empty/KINROL.OPT): No such file or directory\n");
+  EXPECT_EQ(run.err, "kinroll: no Kinroll data base in empty (KINROL.OPT not found); give --data DIR\n");
+  EXPECT_TRUE(fs::is_empty("empty"));
+  fs::current_path("empty");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"chart", "pedigree", "1"},
+                                               std::vector<std::string>{"check"}, std::vector<std::string>{"export-gedcom"},
+                                               std::vector<std::string>{"site", "-o", "../site"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProcessResult here = kinroll(args);
+    EXPECT_EQ(here.status, 1);
+    EXPECT_EQ(here.err, "kinroll: no Kinroll data base here (KINROL.OPT not found); give --data DIR\n");
+    EXPECT_EQ(here.out, "");
+  }
+  fs::current_path("..");
   EXPECT_TRUE(fs::is_empty("empty"));
   const ProcessResult missing = kinroll({"print", "NOFILE.RPT", "-w", "80"});
   EXPECT_EQ(missing.status, 1);

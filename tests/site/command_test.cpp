@@ -41,7 +41,7 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
   const auto first = folder_files("site");
 
   const CommandResult again = kinroll({"site", "--data", "data", "-o", "site"});
-  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "kinroll: site: exists; --force replaces it\n");
   EXPECT_EQ(folder_files("site"), first);
 
@@ -61,8 +61,8 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
     std::string err;
   };
   const std::vector<Case> cases{
-      {{"-o", "papers", "--force"}, 2, "kinroll: papers: holds something else than a site kinroll made; it is left as it is\n"},
-      {{"-o", "papers/letter.txt", "--force"}, 2, "kinroll: papers/letter.txt: is not a folder; it is left as it is\n"},
+      {{"-o", "papers", "--force"}, 1, "kinroll: papers: holds something else than a site kinroll made; it is left as it is\n"},
+      {{"-o", "papers/letter.txt", "--force"}, 1, "kinroll: papers/letter.txt: is not a folder; it is left as it is\n"},
       {{"-o", "data/site"}, 2, "kinroll: data/site: the site must be written outside the data base folder data\n"},
       {{"-o", "."}, 2, "kinroll: .: the site must be written outside the data base folder data\n"},
       {{"-o", "data", "--force"}, 2, "kinroll: data: the site must be written outside the data base folder data\n"},

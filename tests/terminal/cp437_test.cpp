@@ -105,5 +105,14 @@ TEST(Cp437, FromUtf8DropsWhatItCannotShowAndSaysSo) {
   EXPECT_EQ(from_utf8("ok€"), "ok");  // the flag may be left out
 }
 
+TEST(Cp437, SearchFormIsSmallLettersWithoutAccentsAndLeavesEverythingElse) {
+  // Every accented Latin letter of the code page, capital and small, against its base letter.
+  EXPECT_EQ(search_form(from_utf8("ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜáíóúñÑ")), "cueaaaaceeeiiiaaeaaooouuyouaiounn");
+  EXPECT_EQ(search_form(from_utf8("Ingrid SJÖBERG")), "ingrid sjoberg");
+  // Signs, lines, Greek letters and controls are not letters with an accent: they stay.
+  const std::string others = bytes({0x9B, 0x9C, 0x9F, 0xA6, 0xC9, 0xE1, 0x07, '1', '-', ' '});
+  EXPECT_EQ(search_form(others), others);
+}
+
 }  // namespace
 }  // namespace console::cp437
