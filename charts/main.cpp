@@ -1,11 +1,11 @@
 // The charts program: the terminal realisation around start-up and the command loop.
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
-#include "cli/program_options.h"
+#include "console/program_frame.h"
 #include "console/terminal/terminal.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = cli::program_options(
+  if (const auto status = console::program_options(
           argc, argv, "charts",
           "Kinroll's charts of a family data base, chosen from full-screen menus: pedigree, descendants,\n"
           "ancestors, family group sheets, relationships and name scans, to the screen, the printer and\n"

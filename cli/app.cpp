@@ -5,11 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "cli/command.h"
 #include "console/console.h"
+#include "console/program_frame.h"
 
 namespace cli {
 namespace {
@@ -30,32 +32,68 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
+std::vector<std::string> command_names(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (!sub->get_group().empty()) names.push_back(sub->get_name());
+  return names;
+}
+
 bool names_command(const CLI::App& app, const std::string& word) {
   for (const CLI::App* sub : app.get_subcommands({}))
     if (sub->check_name(word)) return true;
   return false;
 }
 
+const CLI::App* parsed_command(const CLI::App& app) {
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (sub->parsed()) return sub;
+  return nullptr;
+}
+
 // "chart: " for a failure inside `kinroll chart`, so the message says whose option it is.
 std::string parsed_command_name(const CLI::App& app) {
-  for (const CLI::App* sub : app.get_subcommands({}))
-    if (sub->parsed()) return sub->get_name() + ": ";
-  return "";
+  const CLI::App* sub = parsed_command(app);
+  return sub ? sub->get_name() + ": " : "";
 }
 
 std::string unexpected_arguments(const CLI::App& app) {
   std::string command = "kinroll";
   std::vector<std::string> extras = app.remaining();
-  for (const CLI::App* sub : app.get_subcommands({}))
-    if (sub->parsed()) {
-      command += " " + sub->get_name();
-      if (extras.empty()) extras = sub->remaining();
-    }
+  const CLI::App* sub = parsed_command(app);
+  if (sub) {
+    command += " " + sub->get_name();
+    if (extras.empty()) extras = sub->remaining();
+  }
   std::string words;
   for (const std::string& extra : extras) words += (words.empty() ? "" : " ") + extra;
   const bool option = !extras.empty() && !extras.front().empty() && extras.front()[0] == '-';
-  return std::string(option ? "unknown option " : "unexpected argument ") + words + "; see '" + command + " --help'";
+  if (!option) return "unexpected argument " + words + "; see '" + command + " --help'";
+  return "unknown option " + words + console::usage_hint(extras.front(), console::option_names(sub ? *sub : app), command);
 }
+
+// `kinroll help [COMMAND]`: the very text of `kinroll [COMMAND] --help`.
+Runner add_help_command(CLI::App& app) {
+  auto command_name = std::make_shared<std::string>();
+  CLI::App* help = app.add_subcommand("help", "Show the help of kinroll, or of COMMAND");
+  help->add_option("COMMAND", *command_name, "The command whose help to show");
+  help->footer("Examples:\n  kinroll help\n  kinroll help chart");
+  return [&app, command_name]() -> int {
+    // app.help() would give the help of the command parsed, which is help itself.
+    if (command_name->empty()) {
+      std::cout << app.get_formatter()->make_help(&app, "kinroll", CLI::AppFormatMode::Normal);
+      return 0;
+    }
+    const std::vector<std::string> names = command_names(app);
+    if (std::find(names.begin(), names.end(), *command_name) == names.end())
+      throw Failure{2, "help: '" + *command_name + "' is not a kinroll command" +
+                           console::usage_hint(*command_name, names, "kinroll")};
+    std::cout << app.get_subcommand(*command_name)->help("kinroll");
+    return 0;
+  };
+}
+
+const bool help_registered = register_command(1000, add_help_command);
 
 }  // namespace
 
@@ -64,17 +102,13 @@ bool register_command(int order, CommandSetup setup) {
   return true;
 }
 
-std::string version_text(const std::string& program) {
-  return program + " (Kinroll) " KINROLL_VERSION;
-}
-
 }  // namespace cli
 
 int cli::run_kinroll(int argc, char** argv) {
   // A reader that goes away shows as a failing write, which ends the subcommand quietly.
   std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{"Charts, pictures, GEDCOM, a web site, strip printing and checks of a Kinroll family data base.", "kinroll"};
-  app.set_version_flag("--version", cli::version_text("kinroll"));
+  app.set_version_flag("--version", console::version_text("kinroll"));
   app.require_subcommand(1);
   app.footer("Run 'kinroll COMMAND --help' for the options of a command.");
 
@@ -89,7 +123,7 @@ int cli::run_kinroll(int argc, char** argv) {
     if (subcommands.size() <= before) continue;
     CLI::App* added = subcommands.back();
     // Every subcommand answers --version as the program does.
-    if (!added->get_option_no_throw("--version")) added->set_version_flag("--version", cli::version_text("kinroll"));
+    if (!added->get_option_no_throw("--version")) added->set_version_flag("--version", console::version_text("kinroll"));
     runners.emplace_back(added, std::move(runner));
   }
 
@@ -97,9 +131,9 @@ int cli::run_kinroll(int argc, char** argv) {
   if (argc < 2) return cli::fail("a command is required; see 'kinroll --help'", 2);
   const std::string first = argv[1];
   if (first[0] != '-' && !cli::names_command(app, first))
-    return cli::fail("'" + first + "' is not a kinroll command; see 'kinroll --help'", 2);
+    return cli::fail("'" + first + "' is not a kinroll command" + console::usage_hint(first, cli::command_names(app), "kinroll"), 2);
   if (first[0] == '-' && first != "-h" && first != "--help" && first != "--version")
-    return cli::fail("unknown option " + first + "; see 'kinroll --help'", 2);
+    return cli::fail("unknown option " + first + console::usage_hint(first, {"--help", "--version"}, "kinroll"), 2);
 
   try {
     app.parse(argc, argv);

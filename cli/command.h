@@ -27,9 +27,6 @@ struct Failure {
   std::string message;
 };
 
-// The program's version as `--version` prints it.
-std::string version_text(const std::string& program);
-
 }  // namespace cli
 
 namespace cli {

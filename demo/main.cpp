@@ -1,11 +1,11 @@
 // The demo program: the terminal realisation around the player and its built-in script.
-#include "cli/program_options.h"
+#include "console/program_frame.h"
 #include "console/terminal/terminal.h"
 #include "demo/player.h"
 #include "demo/script.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = cli::program_options(
+  if (const auto status = console::program_options(
           argc, argv, "demo",
           "The Kinroll demonstration: a slide show of the charts program, page by page.",
           "Each page waits for a key; Ctrl-C ends the show.\n"

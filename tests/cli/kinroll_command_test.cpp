@@ -180,7 +180,14 @@ TEST_F(KinrollCommandTest, WrongUsageIsOneLineNamingTheArgumentAndStatus2) {
   };
   const std::vector<Case> cases{
       {{}, "kinroll: a command is required; see 'kinroll --help'\n"},
-      {{"chrat"}, "kinroll: 'chrat' is not a kinroll command; see 'kinroll --help'\n"},
+      {{"chrat"}, "kinroll: 'chrat' is not a kinroll command; did you mean chart?\n"},
+      {{"persns", "Lind"}, "kinroll: 'persns' is not a kinroll command; did you mean persons?\n"},
+      {{"tree"}, "kinroll: 'tree' is not a kinroll command; see 'kinroll --help'\n"},
+      {{"--verison"}, "kinroll: unknown option --verison; did you mean --version?\n"},
+      {{"chart", "pedigree", "68", "--dtaes"}, "kinroll: unknown option --dtaes; did you mean --dates?\n"},
+      {{"chart", "pedigree", "68", "--generation", "5"}, "kinroll: unknown option --generation 5; did you mean --generations?\n"},
+      {{"persons", "--fromat", "tsv"}, "kinroll: unknown option --fromat; did you mean --format?\n"},
+      {{"help", "chrat"}, "kinroll: help: 'chrat' is not a kinroll command; did you mean chart?\n"},
       {{"--colour"}, "kinroll: unknown option --colour; see 'kinroll --help'\n"},
       {{"chart", "pedigree", "68", "--colour"}, "kinroll: unknown option --colour; see 'kinroll chart --help'\n"},
       {{"chart", "pedigree", "68", "69"}, "kinroll: unexpected argument 69; see 'kinroll chart --help'\n"},
@@ -317,17 +324,47 @@ TEST_F(KinrollCommandTest, EveryProgramAnswersHelpAndVersionAndRefusesOtherWords
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.err, program + ": unknown option --colour; see '" + program + " --help'\n");
+    const ProcessResult slip = run_process(built_program(program), {"--verison"});
+    EXPECT_EQ(slip.status, 2);
+    EXPECT_EQ(slip.err, program + ": unknown option --verison; did you mean --version?\n");
     const ProcessResult extra = run_process(built_program(program), {"family"});
     EXPECT_EQ(extra.status, 2);
     EXPECT_EQ(extra.err, program + ": unexpected argument family; see '" + program + " --help'\n");
   }
+  // `kinroll help [COMMAND]` is the same text as --help.
+  EXPECT_EQ(kinroll({"help"}).out, kinroll({"--help"}).out);
+  EXPECT_NE(kinroll({"--help"}).out.find("\n  help "), std::string::npos);
   for (const std::string command : {"chart", "persons", "print"}) {
+    const ProcessResult in_help = kinroll({"help", command});
+    EXPECT_EQ(in_help.status, 0);
+    EXPECT_EQ(in_help.out, kinroll({command, "--help"}).out);
     const ProcessResult version = kinroll({command, "--version"});
     EXPECT_EQ(version.out, "kinroll (Kinroll) 3.02\n") << command;
     const ProcessResult help = kinroll({command, "--help"});
     EXPECT_NE(help.out.find("Usage: kinroll " + command + " [OPTIONS]"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("kinroll " + command + " "), help.out.rfind("Usage")) << "no example";
   }
+}
+
+TEST_F(KinrollCommandTest, SampleCopiesTheSampleFamilyAndReplacesItOnlyWithForce) {
+  const ProcessResult copied = kinroll({"sample", "family"});
+  EXPECT_EQ(copied.status, 0) << copied.err;
+  EXPECT_EQ(copied.out, "kinroll sample: the sample family is in family; try: kinroll chart pedigree 68 --data family\n");
+  for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "family.txt"})
+    EXPECT_TRUE(read_file(std::string("family/") + file) == read_file(std::string(KINROLL_SAMPLE_DIR) + "/" + file)) << file;
+  EXPECT_EQ(kinroll({"chart", "pedigree", "68", "--data", "family"}).out, kinroll({"chart", "pedigree", "68"}).out);
+
+  fs::create_directory("other");
+  write_file("other/kinrol.db1", "changed");
+  const ProcessResult again = kinroll({"sample", "other"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "kinroll: other/kinrol.db1: exists; --force replaces it\n");
+  EXPECT_EQ(read_file("other/kinrol.db1"), "changed");
+  EXPECT_EQ(std::distance(fs::directory_iterator("other"), fs::directory_iterator()), 1);
+  // Replaced under the name it has, so that no second person file is left beside it.
+  EXPECT_EQ(kinroll({"sample", "other", "--force"}).status, 0);
+  EXPECT_TRUE(read_file("other/kinrol.db1") == read_file(std::string(KINROLL_SAMPLE_DIR) + "/KINROL.DB1"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("other"), fs::directory_iterator()), 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The manual pages as man(1) shows them: each renders without a warning, and kinroll(1)
-// documents every subcommand and option that `--help` lists, charts(1) and demo(6) theirs.
+// documents every subcommand and option that `--help` lists, kinroll-charts(1) and
+// kinroll-demo(6) theirs.
 // `make install` (cmake --install) puts the programs and the pages under the prefix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,8 +102,8 @@ class ManualPages : public ::testing::Test {
 TEST_F(ManualPages, EachRendersWithoutWarningsUnderItsNameAndSection) {
   const std::vector<std::pair<std::string, std::string>> pages{
       {"kinroll.1", "kinroll(1)                      Kinroll Manual                      kinroll(1)"},
-      {"charts.1", "charts(1)                       Kinroll Manual                       charts(1)"},
-      {"demo.6", "demo(6)                         Kinroll Manual                         demo(6)"},
+      {"kinroll-charts.1", "kinroll-charts(1)               Kinroll Manual               kinroll-charts(1)"},
+      {"kinroll-demo.6", "kinroll-demo(6)                 Kinroll Manual                 kinroll-demo(6)"},
   };
   for (const auto& [page, heading] : pages) {
     SCOPED_TRACE(page);
@@ -137,7 +138,7 @@ TEST_F(ManualPages, KinrollDocumentsEverySubcommandAndOptionItsHelpLists) {
 TEST_F(ManualPages, ChartsAndDemoDocumentTheOptionsTheyAnswer) {
   for (const std::string program : {"charts", "demo"}) {
     SCOPED_TRACE(program);
-    const std::string page = rendered(std::string(KINROLL_MAN_DIR) + "/" + (program == "demo" ? "demo.6" : "charts.1"));
+    const std::string page = rendered(std::string(KINROLL_MAN_DIR) + "/" + (program == "demo" ? "kinroll-demo.6" : "kinroll-charts.1"));
     const std::string help = shell(quoted(std::string(KINROLL_BIN_DIR) + "/" + program) + " --help").output;
     const std::set<std::string> options = long_options(help);
     EXPECT_TRUE(options.count("--version"));
@@ -152,12 +153,26 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
                             quoted(KINROLL_BUILD_DIR) + " --prefix /usr/local 2>&1");
   ASSERT_EQ(install.status, 0) << install.output;
   const fs::path prefix = destdir / "usr/local";
-  for (const char* program : {"charts", "demo", "kinroll"}) {
+  // Installed under Kinroll's name, each program answers under it.
+  for (const char* program : {"kinroll-charts", "kinroll-demo", "kinroll"}) {
     SCOPED_TRACE(program);
     const fs::path path = prefix / "bin" / program;
     ASSERT_TRUE(fs::is_regular_file(path));
     EXPECT_EQ(::access(path.c_str(), X_OK), 0);
     EXPECT_EQ(shell(quoted(path.string()) + " --version").output, std::string(program) + " (Kinroll) 3.02\n");
+  }
+  std::set<std::string> programs;
+  for (const auto& entry : fs::directory_iterator(prefix / "bin")) programs.insert(entry.path().filename().string());
+  EXPECT_EQ(programs, (std::set<std::string>{"kinroll", "kinroll-charts", "kinroll-demo"}));
+  // The sample family is installed with them, and `kinroll sample` copies it from there.
+  const fs::path copy = destdir / "family";
+  const Ran sample = shell(quoted((prefix / "bin/kinroll").string()) + " sample " + quoted(copy.string()) + " 2>&1");
+  EXPECT_EQ(sample.status, 0) << sample.output;
+  for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "family.txt"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(kinroll_test::read_file((prefix / "share/kinroll/sample" / file).string()),
+              kinroll_test::read_file(std::string(KINROLL_SAMPLE_DIR) + "/" + file));
+    EXPECT_EQ(kinroll_test::read_file((copy / file).string()), kinroll_test::read_file(std::string(KINROLL_SAMPLE_DIR) + "/" + file));
   }
   // The installed kinroll draws with the module installed for it, as the built one does.
   EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-drawing.so"));
@@ -166,7 +181,7 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
   EXPECT_EQ(drawn.status, 0) << drawn.output;
   EXPECT_EQ(drawn.output.rfind("<?xml", 0), 0u) << drawn.output;
   EXPECT_EQ(drawn.output, shell(quoted(std::string(KINROLL_BIN_DIR) + "/kinroll") + chart).output);
-  for (const char* page : {"man1/kinroll.1", "man1/charts.1", "man6/demo.6"}) {
+  for (const char* page : {"man1/kinroll.1", "man1/kinroll-charts.1", "man6/kinroll-demo.6"}) {
     SCOPED_TRACE(page);
     const fs::path path = prefix / "share/man" / page;
     ASSERT_TRUE(fs::is_regular_file(path));
