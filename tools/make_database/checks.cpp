@@ -8,7 +8,7 @@
 
 #include "tools/make_database/date_order.h"
 #include "tools/make_database/dates.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/text.h"
 
 namespace make_database {
@@ -24,9 +24,9 @@ bool check_size(const DataBase& db, Problems& problems)
         problems.add(0, "no persons");
         return false;
     }
-    if (count > exchange::kMaxRecords) {
+    if (count > editing::kMaxRecords) {
         problems.add(0, std::to_string(count) + " persons; a data base holds at most "
-                + std::to_string(exchange::kMaxRecords));
+                + std::to_string(editing::kMaxRecords));
         return false;
     }
     return true;
@@ -34,14 +34,14 @@ bool check_size(const DataBase& db, Problems& problems)
 
 void check_places(const DataBase& db, Problems& problems)
 {
-    if (db.places.size() > static_cast<std::size_t>(exchange::kMaxPlaces)) {
-        problems.add(0, "more than " + std::to_string(exchange::kMaxPlaces) + " places");
+    if (db.places.size() > static_cast<std::size_t>(editing::kMaxPlaces)) {
+        problems.add(0, "more than " + std::to_string(editing::kMaxPlaces) + " places");
     }
     for (std::size_t k = 0; k < db.places.size(); ++k) {
         const std::string& place = db.places[k];
-        if (place.empty() || place.size() > exchange::kPlaceWidth || !printable(place)) {
+        if (place.empty() || place.size() > editing::kPlaceWidth || !printable(place)) {
             problems.add(0, "place " + std::to_string(k + 1) + " must be 1 to "
-                    + std::to_string(exchange::kPlaceWidth) + " printable characters");
+                    + std::to_string(editing::kPlaceWidth) + " printable characters");
         }
     }
 }
@@ -77,8 +77,8 @@ private:
 
     void name_and_sex()
     {
-        if (p_.name.empty() || p_.name.size() > exchange::kNameWidth || !printable(p_.name)) {
-            problems_.add(p_.line, who_ + ": the name must be 1 to " + std::to_string(exchange::kNameWidth)
+        if (p_.name.empty() || p_.name.size() > editing::kNameWidth || !printable(p_.name)) {
+            problems_.add(p_.line, who_ + ": the name must be 1 to " + std::to_string(editing::kNameWidth)
                     + " printable characters (it has " + std::to_string(p_.name.size()) + ")");
         }
         if (p_.sex != 1 && p_.sex != 2) {
@@ -201,14 +201,14 @@ private:
 
     void notes()
     {
-        if (p_.notes.size() > exchange::kMaxNoteLines) {
+        if (p_.notes.size() > editing::kMaxNoteLines) {
             problems_.add(p_.line_of("note"), who_ + ": a note pad holds at most "
-                    + std::to_string(exchange::kMaxNoteLines) + " lines");
+                    + std::to_string(editing::kMaxNoteLines) + " lines");
         }
         for (const auto& note : p_.notes) {
-            if (note.size() > exchange::kNoteWidth || !printable(note)) {
+            if (note.size() > editing::kNoteWidth || !printable(note)) {
                 problems_.add(p_.line_of("note"), who_ + ": a note line must be at most "
-                        + std::to_string(exchange::kNoteWidth) + " printable characters (one has "
+                        + std::to_string(editing::kNoteWidth) + " printable characters (one has "
                         + std::to_string(note.size()) + ")");
             }
         }
@@ -228,8 +228,8 @@ void check_data_base(const DataBase& db, Problems& problems)
         RecordCheck(db, n, problems).run();
         note_records += db.person(n).notes.size();
     }
-    if (note_records > static_cast<std::size_t>(exchange::kMaxNoteRecords)) {
-        problems.add(0, "more than " + std::to_string(exchange::kMaxNoteRecords) + " note pad lines");
+    if (note_records > static_cast<std::size_t>(editing::kMaxNoteRecords)) {
+        problems.add(0, "more than " + std::to_string(editing::kMaxNoteRecords) + " note pad lines");
     }
     if (!problems.any()) {
         check_date_order(db, problems);

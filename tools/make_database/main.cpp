@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tools/make_database/database.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/problems.h"
 #include "tools/make_database/record_files.h"
 #include "tools/make_database/source_reader.h"
@@ -39,7 +39,7 @@ int generate(const std::string& size_text, const std::string& dir)
 {
     using namespace make_database;
     const auto size = parse_number(size_text);
-    if (!size || *size < 1 || *size > exchange::kMaxRecords) {
+    if (!size || *size < 1 || *size > editing::kMaxRecords) {
         return usage();
     }
     DataBase db;

@@ -9,7 +9,7 @@
 
 #include "tools/make_database/dates.h"
 #include "tools/make_database/file_io.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/text.h"
 
 namespace make_database {
@@ -193,7 +193,7 @@ private:
         }
         int k = *start;
         int lines = 0;
-        while (k > 0 && lines <= static_cast<int>(exchange::kMaxNoteLines)) {
+        while (k > 0 && lines <= static_cast<int>(editing::kMaxNoteLines)) {
             const std::string_view note = files_.note(k);
             const auto next = number_at(note, charts::note_field::next);
             if (!next || *next > files_.notes || field(note, 77, 4) != "    " || !printable(field(note, charts::note_field::text))) {
@@ -203,8 +203,8 @@ private:
             ++lines;
             k = *next;
         }
-        if (lines > static_cast<int>(exchange::kMaxNoteLines)) {
-            bad("note pad longer than " + std::to_string(exchange::kMaxNoteLines) + " lines");
+        if (lines > static_cast<int>(editing::kMaxNoteLines)) {
+            bad("note pad longer than " + std::to_string(editing::kMaxNoteLines) + " lines");
         }
     }
 };
@@ -244,12 +244,12 @@ void check_written_options(const std::filesystem::path& dir, Problems& problems)
     if (!bytes) {
         return;
     }
-    if (bytes->size() != 3 * exchange::kOptionRecordLength) {
+    if (bytes->size() != 3 * editing::kOptionRecordLength) {
         problems.add(0, "KINROL.OPT is " + std::to_string(bytes->size()) + " bytes, not three "
-                + std::to_string(exchange::kOptionRecordLength) + "-byte records");
+                + std::to_string(editing::kOptionRecordLength) + "-byte records");
         return;
     }
-    const std::string_view first = std::string_view(*bytes).substr(0, exchange::kOptionRecordLength);
+    const std::string_view first = std::string_view(*bytes).substr(0, editing::kOptionRecordLength);
     if (first.find("3.") == std::string_view::npos) {
         problems.add(0, "KINROL.OPT record 1 lacks the version mark 3.");
     }
@@ -258,7 +258,7 @@ void check_written_options(const std::filesystem::path& dir, Problems& problems)
             problems.add(0, "KINROL.OPT record 1 names a drive at position " + std::to_string(position));
         }
     }
-    const std::string_view colours = std::string_view(*bytes).substr(2 * exchange::kOptionRecordLength, exchange::kOptionRecordLength);
+    const std::string_view colours = std::string_view(*bytes).substr(2 * editing::kOptionRecordLength, editing::kOptionRecordLength);
     for (const std::size_t position : { 1, 4, 7, 10, 13 }) {
         if (!all_digits(trim(field(colours, position, 2)))) {
             problems.add(0, "KINROL.OPT record 3 has no colour number at position " + std::to_string(position));

@@ -6,7 +6,7 @@
 
 #include "tools/make_database/checks.h"
 #include "tools/make_database/file_io.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/read_back.h"
 #include "tools/make_database/records.h"
 

@@ -1,14 +1,14 @@
-// The data base the tool holds, handed to the one data base writer of exchange/.
+// The data base the tool holds, handed to the one data base encoder of editing/.
 #include "tools/make_database/records.h"
 
 namespace make_database {
 
 RecordFiles encode(const DataBase& db)
 {
-    exchange::DataBaseContents contents;
+    editing::DataBaseContents contents;
     contents.places = db.places;
     for (const Person& p : db.persons) {
-        exchange::PersonRecord record;
+        editing::PersonRecord record;
         record.sex = static_cast<char>('0' + p.sex);
         record.father = p.father;
         record.mother = p.mother;
@@ -25,9 +25,9 @@ RecordFiles encode(const DataBase& db)
         record.notes = p.notes;
         contents.persons.push_back(std::move(record));
     }
-    return exchange::encode_data_base(contents);
+    return editing::encode_data_base(contents);
 }
 
-std::string options_file() { return exchange::options_file(); }
+std::string options_file() { return editing::options_file(); }
 
 } // namespace make_database

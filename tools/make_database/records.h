@@ -3,12 +3,12 @@
 #pragma once
 #include <string>
 
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/database.h"
 
 namespace make_database {
 
-using exchange::RecordFiles;
+using editing::RecordFiles;
 
 // The three data base files of a checked data base; its note pads are chained in person order.
 RecordFiles encode(const DataBase& db);

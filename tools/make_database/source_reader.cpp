@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/make_database/dates.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/source_text.h"
 #include "tools/make_database/text.h"
 
@@ -93,8 +93,8 @@ private:
         if (!no_tabs(name, "the place name")) {
             return;
         }
-        if (name.empty() || name.size() > exchange::kPlaceWidth) {
-            fail("a place name must be 1 to " + std::to_string(exchange::kPlaceWidth) + " characters (it has "
+        if (name.empty() || name.size() > editing::kPlaceWidth) {
+            fail("a place name must be 1 to " + std::to_string(editing::kPlaceWidth) + " characters (it has "
                 + std::to_string(name.size()) + ")");
             return;
         }
@@ -123,8 +123,8 @@ private:
                 + std::to_string(expected));
             return false;
         }
-        if (*number > exchange::kMaxRecords) {
-            fail("more than " + std::to_string(exchange::kMaxRecords) + " records");
+        if (*number > editing::kMaxRecords) {
+            fail("more than " + std::to_string(editing::kMaxRecords) + " records");
             return false;
         }
         return true;
@@ -274,13 +274,13 @@ private:
         if (!no_tabs(note, "the note line")) {
             return;
         }
-        if (note.size() > exchange::kNoteWidth) {
-            fail("a note line holds at most " + std::to_string(exchange::kNoteWidth) + " characters (this one "
+        if (note.size() > editing::kNoteWidth) {
+            fail("a note line holds at most " + std::to_string(editing::kNoteWidth) + " characters (this one "
                 + std::to_string(note.size()) + ")");
             return;
         }
-        if (p->notes.size() == exchange::kMaxNoteLines) {
-            fail("a note pad holds at most " + std::to_string(exchange::kMaxNoteLines) + " lines");
+        if (p->notes.size() == editing::kMaxNoteLines) {
+            fail("a note pad holds at most " + std::to_string(editing::kMaxNoteLines) + " lines");
             return;
         }
         p->notes.emplace_back(note);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools/make_database/dates.h"
-#include "exchange/database_writer.h"
+#include "editing/record_codec.h"
 #include "tools/make_database/random.h"
 #include "tools/make_database/source_text.h"
 
@@ -293,7 +293,7 @@ private:
             if (p.principal > 0 || !random_.chance(15)) {
                 continue;
             }
-            const int count = 1 + random_.below(static_cast<int>(exchange::kMaxNoteLines));
+            const int count = 1 + random_.below(static_cast<int>(editing::kMaxNoteLines));
             for (int k = 0; k < count; ++k) {
                 p.notes.emplace_back(lines[static_cast<std::size_t>(random_.below(static_cast<int>(lines.size())))]);
             }

@@ -1,0 +1,208 @@
+// The store on the disk: a commit and its undo, the lock between two writers, and a change
+// stopped or failed at every write, fsync and rename it makes, after which the data base is
+// the one before or the one after, and the data base check finds nothing new.
+#include "editing/store.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "charts/charts/chart_run.h"
+#include "charts/database/data_base_check.h"
+#include "editing/operations.h"
+#include "tests/editing/editing_support.h"
+
+namespace kinroll_test {
+namespace {
+
+namespace fs = std::filesystem;
+using editing::Store;
+
+struct Files {
+  std::string db1, db2, db4, gid;
+  bool operator==(const Files&) const = default;
+};
+
+Files files_of(const std::string& folder) {
+  auto read = [&](const char* name) { return fs::exists(folder + "/" + name) ? read_file(folder + "/" + name) : std::string("(none)"); };
+  return {read("KINROL.DB1"), read("KINROL.DB2"), read("KINROL.DB4"), read("KINROL.GID")};
+}
+
+std::vector<std::string> check_lines(const std::string& folder) {
+  charts::read_options_of_folder(folder);
+  const charts::DataBaseCheck check = charts::check_data_base(folder);
+  std::vector<std::string> lines = check.unreadable;
+  for (const auto& f : check.findings) lines.push_back(charts::finding_line(f));
+  return lines;
+}
+
+void copy_sample(const std::string& folder) {
+  fs::create_directories(folder);
+  for (const char* name : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"})
+    fs::copy_file(std::string(KINROLL_SAMPLE_DIR) + "/" + name, folder + "/" + name, fs::copy_options::overwrite_existing);
+}
+
+// The changes the fault tests make: each writes the person file and adds places or notes, or
+// rewrites them all.
+const std::map<std::string, std::function<std::string(Store&)>>& changes() {
+  static const std::map<std::string, std::function<std::string(Store&)>> all{
+      {"marry with a new place",
+       [](Store& store) {
+         editing::DataBase db = store.data();
+         const editing::Outcome outcome = editing::marry(db, 68, 52, "01JAN1930", "Lindstr\x94m, Minn.");
+         EXPECT_TRUE(outcome.ok()) << outcome.refusal;
+         return store.commit(db, outcome.description);
+       }},
+      {"a note pad",
+       [](Store& store) {
+         editing::DataBase db = store.data();
+         const editing::Outcome outcome = editing::set_note_pad(db, 11, {"Miller at Tillberga", "Church warden"});
+         return store.commit(db, outcome.description);
+       }},
+      {"reorganise after a parent above its child",
+       [](Store& store) {
+         editing::DataBase db = store.data();
+         editing::add_person(db, {.name = "Nils Ny", .sex = '1', .birth_place = "Nowhere"});
+         editing::set_parents(db, 3, db.count(), 0);
+         editing::set_note_pad(db, 11, {"Miller"});
+         editing::reorganise(db);
+         return store.commit(db, "reorganise");
+       }},
+      {"undo", [](Store& store) {
+         std::string undone;
+         return store.undo(undone);
+       }},
+  };
+  return all;
+}
+
+class StoreTest : public KinrollTest {};
+
+TEST_F(StoreTest, ACommitIsOnTheDiskAndUndoTakesItBackByteForByte) {
+  copy_sample("family");
+  const Files before = files_of("family");
+  std::string problem;
+  {
+    auto store = Store::open("family", "test", problem);
+    ASSERT_TRUE(store) << problem;
+    for (int round = 0; round < 25; ++round) {
+      editing::DataBase db = store->data();
+      const editing::Outcome added = editing::add_person(db, {.name = "Per " + std::to_string(round), .sex = '1', .birth_place = "Place " + std::to_string(round)});
+      ASSERT_TRUE(added.ok());
+      ASSERT_EQ(store->commit(db, added.description), "");
+    }
+    EXPECT_EQ(store->data().count(), 72 + 25);
+    EXPECT_EQ(store->log(2).size(), 2u);
+    EXPECT_NE(store->log(1).at(0).find("add Per 24 (97)"), std::string::npos) << store->log(1).at(0);
+  }
+  EXPECT_EQ(read_file("family/KINROL.DB1").size(), 97u * 86);
+  auto store = Store::open("family", "test", problem);
+  ASSERT_TRUE(store) << problem;
+  std::string undone;
+  for (int round = 24; round >= 0; --round) {
+    ASSERT_EQ(store->undo(undone), "");
+    EXPECT_EQ(undone, "add Per " + std::to_string(round) + " (" + std::to_string(73 + round) + ")");
+  }
+  EXPECT_EQ(files_of("family"), before);
+  EXPECT_EQ(store->undo(undone), "there is no change to undo in family");
+  EXPECT_EQ(store->log(0).size(), 50u);
+}
+
+TEST_F(StoreTest, ASecondWriterIsRefusedAtOnceNamingTheFirst) {
+  copy_sample("family");
+  std::string problem;
+  auto first = Store::open("family", "kinroll add", problem);
+  ASSERT_TRUE(first) << problem;
+  EXPECT_FALSE(Store::open("family", "KINROL-M", problem));
+  EXPECT_EQ(problem, "the data base in family is being changed by kinroll add (process " + std::to_string(::getpid()) +
+                         "); try again when it has finished");
+  editing::DataBase db = first->data();
+  editing::add_person(db, {.name = "Per", .sex = '1'});
+  EXPECT_EQ(first->commit(db, "add"), "");
+  first.reset();
+  auto second = Store::open("family", "KINROL-M", problem);
+  ASSERT_TRUE(second) << problem;
+  EXPECT_EQ(second->data().count(), 73);
+}
+
+TEST_F(StoreTest, NoDataBaseSaysToRunInit) {
+  fs::create_directory("empty");
+  std::string problem;
+  EXPECT_FALSE(Store::open("empty", "test", problem));
+  EXPECT_EQ(problem, "there is no data base in empty: `kinroll init empty` makes one");
+}
+
+// Stops (kills) or fails (full disk) each change at its first, second, ... write, fsync or
+// rename, until one runs to its end; every time the data base is the old or the new one.
+TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) {
+  for (const auto& [name, change] : changes()) {
+    for (const editing::Fault fault : {editing::Fault::stop, editing::Fault::fail}) {
+      SCOPED_TRACE(name + (fault == editing::Fault::stop ? ", stopped" : ", failed"));
+      // The old and the new data base, made without a fault.
+      fs::remove_all("ref");
+      copy_sample("ref");
+      std::string problem;
+      if (name == "undo") {
+        auto store = Store::open("ref", "test", problem);
+        changes().at("marry with a new place")(*store);
+      }
+      const Files old_files = files_of("ref");
+      const std::vector<std::string> old_findings = check_lines("ref");
+      {
+        auto store = Store::open("ref", "test", problem);
+        ASSERT_EQ(change(*store), "");
+      }
+      const Files new_files = files_of("ref");
+      ASSERT_NE(old_files, new_files);
+      bool completed = false;
+      for (int n = 1; !completed && n < 100; ++n) {
+        SCOPED_TRACE("fault at operation " + std::to_string(n));
+        fs::remove_all("db");
+        fs::create_directory("db");
+        copy_sample("db");
+        if (name == "undo") {
+          auto store = Store::open("db", "test", problem);
+          changes().at("marry with a new place")(*store);
+        }
+        ASSERT_EQ(files_of("db"), old_files);
+        editing::FaultyFileSystem faulty(n, fault);
+        std::string outcome;
+        {
+          auto store = Store::open("db", "test", problem, faulty);
+          ASSERT_TRUE(store) << problem;
+          try {
+            outcome = change(*store);
+          } catch (const editing::SimulatedCrash&) {
+            outcome = "stopped";
+          }
+          // The change log is written last, after the change is made: its failure is said apart.
+          if (outcome.empty() && !store->warnings().empty()) outcome = store->warnings().back();
+        }
+        completed = !faulty.faulted();
+        if (fault == editing::Fault::fail && faulty.faulted()) {
+          EXPECT_NE(outcome, "");
+        }
+        // What a reader sees before any writer comes again: old or new, never between.
+        const Files seen = files_of("db");
+        EXPECT_TRUE(seen.db1 == old_files.db1 || seen.db1 == new_files.db1);
+        EXPECT_EQ(check_lines("db").size(), old_findings.size());
+        // The next writer carries out or discards what was left.
+        auto store = Store::open("db", "test", problem);
+        ASSERT_TRUE(store) << problem;
+        store.reset();
+        const Files after = files_of("db");
+        EXPECT_TRUE(after == old_files || after == new_files) << "neither old nor new";
+        if (outcome.empty() || outcome.rfind("the change is made", 0) == 0) {
+          EXPECT_EQ(after, new_files);
+        }
+        EXPECT_EQ(check_lines("db"), old_findings);
+        for (const auto& entry : fs::directory_iterator("db"))
+          EXPECT_NE(entry.path().filename().string().rfind(".kinroll-", 0), 0u) << entry.path();
+      }
+      EXPECT_TRUE(completed);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kinroll_test
