@@ -1,48 +1,21 @@
-// A file is written under a temporary name beside it and renamed into place, so a failure
+// A file is written through the tool's one output writer (cli/output_file.h), so a failure
 // leaves no half picture and an older file stays whole until the new one is complete.
 #include "cli/chart_drawing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "cli/chart.h"
 #include "cli/command.h"
 #include "cli/drawing_module.h"
 #include "cli/output.h"
+#include "cli/output_file.h"
 #include "console/cp437.h"
 #include "drawing/drawing.h"
 
 namespace cli {
 namespace {
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw Failure{1, path + ": " + std::strerror(errno)};
-  try {
-    write_all(fd, bytes, path);
-    // mkstemp makes the file for its owner alone; a picture is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw Failure{1, path + ": " + std::strerror(errno)};
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw Failure{1, path + ": " + std::strerror(error)};
-  }
-}
 
 std::string text_lines(const charts::ChartRequest& request, Encoding encoding, std::vector<std::string>& messages) {
   std::string bytes;
@@ -76,6 +49,7 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   if (format && chart.printer) throw Failure{2, "--printer: only a text chart goes to the printer"};
   if (format && o.output.empty())
     throw Failure{2, "--format " + o.format + ": name the file with -o FILE, or -o - for standard output"};
+  refuse_data_folder_file(o.output, chart.data);
   const charts::ChartRequest request = chart_request_of(chart);
   std::vector<std::string> messages;
   std::string bytes;
@@ -93,7 +67,7 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   if (o.output == "-") {
     write_all(STDOUT_FILENO, bytes, "standard output");
   } else {
-    write_file(o.output, bytes);
+    write_output_file(o.output, bytes);
   }
   return 0;
 }

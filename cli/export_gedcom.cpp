@@ -1,16 +1,15 @@
 // `kinroll export-gedcom`: the data base as GEDCOM 5.5.1 for any genealogy program. The data
 // folder is only read; damaged links are left out, each with a warning on standard error.
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/data_base.h"
+#include "cli/output_file.h"
 #include "charts/charts/chart_run.h"
 #include "charts/database/data_base_check.h"
 #include "console/console.h"
 #include "console/cp437.h"
-#include "exchange/database_writer.h"
 #include "exchange/gedcom_export.h"
 
 namespace cli {
@@ -21,18 +20,8 @@ struct ExportOptions {
   std::string output;
 };
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 int run_export(const ExportOptions& options) {
-  if (!options.output.empty()) {
-    const std::string name = upper(std::filesystem::path(options.output).filename().string());
-    for (const char* kept : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.OPT", "KINROL.RPT"})
-      if (name == kept) throw Failure{2, options.output + ": refusing to write GEDCOM over a data base file"};
-  }
+  refuse_data_folder_file(options.output, options.data);
   require_sound_today();
   require_options_file(options.data);
   // Opened read-only by the charts' own loader; a missing file ends here with its reason.
@@ -46,10 +35,7 @@ int run_export(const ExportOptions& options) {
     if (!std::cout) throw Failure{1, "standard output: cannot be written"};
     return 0;
   }
-  const std::filesystem::path out(options.output);
-  const std::filesystem::path folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-  if (const std::string error = exchange::write_files(folder, {{out.filename().string(), exported.text}}); !error.empty())
-    throw Failure{1, error};
+  write_output_file(options.output, exported.text);
   std::cerr << "kinroll: wrote " << options.output << ": " << exported.individuals << " persons, "
             << exported.families << (exported.families == 1 ? " family\n" : " families\n");
   return 0;

@@ -58,7 +58,7 @@ void LineOutput::raw_line(const std::string& bytes) {
   if (pending_.size() >= kFlushAt) flush();
 }
 
-void write_all(int fd, const std::string& bytes, const std::string& name) {
+void write_all(int fd, std::string_view bytes, const std::string& name) {
   std::size_t from = 0;
   while (from < bytes.size()) {
     const ssize_t written = ::write(fd, bytes.data() + from, bytes.size() - from);

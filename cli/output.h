@@ -4,6 +4,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -20,7 +21,7 @@ std::string data_base_text(const std::string& text, Encoding encoding, const std
 // Every byte of `bytes` through write(2) to `fd`, `name` naming it in a failure: a closed
 // pipe on standard output is cli::Failure with status 0 and no message (the reader went
 // away), any other failure cli::Failure{1, "NAME: reason"}.
-void write_all(int fd, const std::string& bytes, const std::string& name);
+void write_all(int fd, std::string_view bytes, const std::string& name);
 
 // Lines to standard output. Every write(2) ends at a line end, so a reader sees complete
 // lines only. A closed pipe ends the subcommand quietly (cli::Failure with status 0 and no

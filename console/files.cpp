@@ -2,12 +2,14 @@
 // missing file is created empty, as the programs expect; every text line written is flushed.
 #include "console/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,37 +77,51 @@ std::string named_with_folder(const std::string& name, const std::string& path) 
   return shown + " (" + path + ")";
 }
 
-// Files are opened close-on-exec ("e"): a printer command started meanwhile does not get them.
-// Opening for reading creates a missing file first, as the PC did for a random file. A
-// folder is no record file, although the host would open it for reading. Returns 0 or the
-// host's error number.
-int open_or_create(const std::string& path, FilePtr& handle) {
-  std::FILE* f = std::fopen(path.c_str(), "rbe");
-  if (!f && errno == ENOENT) {
-    std::FILE* created = std::fopen(path.c_str(), "abe");
-    if (!created) return errno;
-    std::fclose(created);
-    f = std::fopen(path.c_str(), "rbe");
+// Why a file could not be opened: the data folder's refusal, else the host's reason.
+std::string open_failure(const std::string& refusal) { return refusal.empty() ? std::strerror(errno) : refusal; }
+
+// Takes the descriptor into a stream; returns the reason it could not, empty on success.
+std::string into_stream(int fd, const char* mode, FilePtr& handle) {
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    const int error = errno;
+    ::close(fd);
+    return std::strerror(error);
   }
-  if (!f) return errno;
   handle = FilePtr(f);
-  struct stat info {};
-  if (::fstat(::fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
-    handle.reset();
-    return EISDIR;
+  return {};
+}
+
+// Opening for reading creates a missing file first, as the PC did for a random file; the
+// new file is made where the name stands, never through a link. Every file is a data folder
+// file (open_data_folder_file) and close-on-exec: a printer command started meanwhile does
+// not get it. Returns the reason of a failure, empty on success.
+std::string open_or_create(const std::string& path, FilePtr& handle) {
+  std::string refusal;
+  int fd = open_data_folder_file(path, O_RDONLY, refusal);
+  if (fd < 0 && refusal.empty() && errno == ENOENT) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0) return std::strerror(errno);
+    ::close(made);
+    fd = open_data_folder_file(path, O_RDONLY, refusal);
   }
-  return 0;
+  if (fd < 0) return open_failure(refusal);
+  return into_stream(fd, "rb", handle);
 }
 
-int open_for_writing(const std::string& path, TextMode mode, FilePtr& handle) {
-  std::FILE* h = std::fopen(path.c_str(), mode == TextMode::output ? "wbe" : "abe");
-  if (!h) return errno;
-  handle = FilePtr(h);
-  return 0;
+// A text file (the Diskette-File, or a file named to PRINT and kinroll print) is opened as
+// it is named.
+std::string open_text_file(const std::string& path, TextMode mode, FilePtr& handle) {
+  const char* how = mode == TextMode::input ? "rbe" : mode == TextMode::output ? "wbe" : "abe";
+  std::FILE* f = std::fopen(path.c_str(), how);
+  if (!f) return std::strerror(errno);
+  handle = FilePtr(f);
+  return {};
 }
 
-// Opens file `number` and returns 0, or the host's error number with the file left closed.
-int open_file(int number, const std::string& name, bool is_record, int record_length, TextMode mode) {
+// Opens file `number` and returns an empty text, or the reason with the file left closed. A
+// folder is no file, although the host would open it for reading.
+std::string open_file(int number, const std::string& name, bool is_record, int record_length, TextMode mode) {
   close(number);
   OpenFile f;
   f.name = name;
@@ -113,21 +129,43 @@ int open_file(int number, const std::string& name, bool is_record, int record_le
   f.is_record = is_record;
   f.mode = mode;
   f.record_length = record_length > 0 ? record_length : 1;
-  const int error = is_record || mode == TextMode::input ? open_or_create(f.path, f.handle)
-                                                         : open_for_writing(f.path, mode, f.handle);
-  if (error != 0) return error;
+  const std::string failure = is_record ? open_or_create(f.path, f.handle) : open_text_file(f.path, mode, f.handle);
+  if (!failure.empty()) return failure;
+  struct stat info {};
+  if (::fstat(::fileno(f.handle.get()), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
   if (is_record) f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
   files()[number] = std::move(f);
-  return 0;
+  return {};
+}
+
+[[noreturn]] void file_failure_end(const std::string& name, const std::string& path, const std::string& reason) {
+  throw ProgramEnd{1, named_with_folder(name, path) + ": " + reason, ""};
 }
 
 [[noreturn]] void file_failure_end(const std::string& name, const std::string& path, int error_number) {
-  device_failure(named_with_folder(name, path), error_number);
+  file_failure_end(name, path, std::strerror(error_number));
 }
 
-bool note_failure(int error_number) {
-  last_failure() = std::strerror(error_number);
+bool note_failure(const std::string& reason) {
+  last_failure() = reason;
   return false;
+}
+
+bool note_failure(int error_number) { return note_failure(std::strerror(error_number)); }
+
+// The folder a data folder file's path names it in.
+std::string folder_of(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+// Whether the resolved path `resolved` lies inside `folder` (resolved here).
+bool lies_inside(const std::string& resolved, const std::string& folder) {
+  char real_folder[PATH_MAX];
+  if (!::realpath(folder.c_str(), real_folder)) return false;
+  std::string prefix = real_folder;
+  if (prefix.back() != '/') prefix += '/';
+  return resolved.starts_with(prefix);
 }
 
 }  // namespace
@@ -137,6 +175,60 @@ bool same_name_ignoring_case(const std::string& a, const std::string& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat x {}, y {};
+  if (::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino)
+    return true;
+  std::error_code ec1, ec2;
+  const fs::path folder_a = fs::weakly_canonical(fs::absolute(a).parent_path(), ec1);
+  const fs::path folder_b = fs::weakly_canonical(fs::absolute(b).parent_path(), ec2);
+  return !ec1 && !ec2 && folder_a == folder_b &&
+         same_name_ignoring_case(fs::path(a).filename().string(), fs::path(b).filename().string());
+}
+
+int open_data_folder_file(const std::string& path, int flags, std::string& refusal) {
+  refusal.clear();
+  std::string opened = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) {
+      refusal = "a link leading to no file";
+      return -1;
+    }
+    if (!lies_inside(resolved, folder_of(path))) {
+      refusal = "a link leading out of its folder";
+      return -1;
+    }
+    opened = resolved;
+  }
+  // A FIFO or a device is never waited for: the open must not block, only to be refused.
+  const int fd = ::open(opened.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A link put in its place meanwhile, or a FIFO that no one reads.
+    if (errno == ELOOP) refusal = "a link leading out of its folder";
+    if (errno == ENXIO) refusal = "not a regular file";
+    return -1;
+  }
+  struct stat info {};
+  const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  if (error != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (error == 0) refusal = "not a regular file";
+    errno = error;
+    return -1;
+  }
+  if ((flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0) {
+    const int truncate_error = errno;
+    ::close(fd);
+    errno = truncate_error;
+    return -1;
+  }
+  // Reading and writing wait as they always have.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::string host_path(const std::string& dos_name) { return host_path(dos_name, "."); }
@@ -171,13 +263,13 @@ void device_failure(const std::string& name, int error_number) {
 }
 
 void open_records(int number, const std::string& name, int record_length) {
-  if (const int error = open_file(number, name, true, record_length, TextMode::input))
-    file_failure_end(name, host_path(name), error);
+  if (const std::string failure = open_file(number, name, true, record_length, TextMode::input); !failure.empty())
+    file_failure_end(name, host_path(name), failure);
 }
 
 bool try_open_records(int number, const std::string& name, int record_length) {
-  const int error = open_file(number, name, true, record_length, TextMode::input);
-  return error == 0 || note_failure(error);
+  const std::string failure = open_file(number, name, true, record_length, TextMode::input);
+  return failure.empty() || note_failure(failure);
 }
 
 const std::string& read_record(int number, long record_no) {
@@ -219,12 +311,13 @@ const std::string& read_next_record(int number) { return read_record(number, fil
 const std::string& record_buffer(int number) { return file(number).buffer; }
 
 void open_text(int number, const std::string& name, TextMode mode) {
-  if (const int error = open_file(number, name, false, 0, mode)) file_failure_end(name, host_path(name), error);
+  if (const std::string failure = open_file(number, name, false, 0, mode); !failure.empty())
+    file_failure_end(name, host_path(name), failure);
 }
 
 bool try_open_text(int number, const std::string& name, TextMode mode) {
-  const int error = open_file(number, name, false, 0, mode);
-  return error == 0 || note_failure(error);
+  const std::string failure = open_file(number, name, false, 0, mode);
+  return failure.empty() || note_failure(failure);
 }
 
 bool write_text_line(int number, const std::string& text) {

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -28,7 +27,7 @@
 namespace console {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 
 struct PrinterState {
   int fd = -1;
@@ -72,18 +71,6 @@ std::string command_end_text(int status) {
     return "the printer command ended with status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "the printer command was ended by signal " + std::to_string(WTERMSIG(status));
   return {};
-}
-
-// Whether two host paths are one file: the same file on disk (also through links), or the
-// same folder and a name that differs only in case, as the programs match names.
-bool same_file(const fs::path& a, const fs::path& b) {
-  struct stat x {}, y {};
-  if (::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino)
-    return true;
-  std::error_code ec1, ec2;
-  const fs::path folder_a = fs::weakly_canonical(fs::absolute(a).parent_path(), ec1);
-  const fs::path folder_b = fs::weakly_canonical(fs::absolute(b).parent_path(), ec2);
-  return !ec1 && !ec2 && folder_a == folder_b && same_name_ignoring_case(a.filename().string(), b.filename().string());
 }
 
 // The file of the data base the path would write into, empty for none.
@@ -236,10 +223,6 @@ bool start_command(PrinterState& p, const std::string& command) {
 
 // A device or a FIFO may block in the open until it is ready: an end signal ends the wait.
 bool open_path(PrinterState& p, const std::string& path) {
-  if (const std::string file = kept_off_file(path); !file.empty()) {
-    p.failure = "it would write into " + cp437::to_utf8(file);
-    return false;
-  }
   for (;;) {
     end_if_signalled();
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -251,15 +234,43 @@ bool open_path(PrinterState& p, const std::string& path) {
   }
 }
 
+// The printer file of the data folder came with the folder: it is written only as a regular
+// file of its own, never through a link (which could lead into a shell's start file) and
+// never into a device or FIFO that the folder brought.
+bool open_default_file(PrinterState& p, const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    p.fd = fd;
+    return true;
+  }
+  const int error = fd < 0 ? errno : 0;
+  if (fd >= 0) ::close(fd);
+  if (error == ELOOP)
+    p.failure = kDefaultPrinterFile + std::string(" is a link; not followed");
+  else if (error == 0 || error == ENXIO)
+    p.failure = kDefaultPrinterFile + std::string(" is not a regular file");
+  else
+    return fail(error);
+  return false;
+}
+
 bool ready() {
   PrinterState& p = printer();
   if (!p.failure.empty()) return false;
   if (p.fd >= 0) return true;
   const char* setting = std::getenv("KINROLL_PRINTER");
-  const std::string target = setting && *setting ? setting : "LPT1.PRN";
+  const std::string target = setting && *setting ? setting : kDefaultPrinterFile;
   p.destination = target;
   if (target[0] == '|') return start_command(p, target.substr(1));
-  return open_path(p, target.find('/') == std::string::npos ? host_path(target) : target);
+  const std::string path = target.find('/') == std::string::npos ? host_path(target) : target;
+  if (const std::string file = kept_off_file(path); !file.empty()) {
+    p.failure = "it would write into " + cp437::to_utf8(file);
+    return false;
+  }
+  // A path the user names is theirs, and is used as it is given.
+  return setting && *setting ? open_path(p, path) : open_default_file(p, path);
 }
 
 // Sends the bytes whole; an end signal ends the program even while a command does not read.

@@ -2,6 +2,9 @@
 // console. The data base is only ever read, and nothing is opened that is not there.
 #include "charts/charts/chart_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -79,14 +82,18 @@ std::string host_file(const std::string& dos_name, const std::string& folder) {
 }
 
 // The program would create a missing file; here it is a failure, so nothing is left behind.
-// A pipe or a device would hold the open up, or never end.
+// A pipe or a device would hold the open up, or never end; a link out of the data folder
+// would show a file of the user's that the folder's sender chose.
 void require_file(const std::string& dos_name, const std::string& path) {
   const std::string what = dos_name == path ? path : dos_name + " (" + path + ")";
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found || ec) not_there(what, ec && ec.value() != ENOENT ? ec.value() : ENOENT);
-  if (status.type() == fs::file_type::directory) not_there(what, EISDIR);
-  if (status.type() != fs::file_type::regular) throw console::ProgramEnd{1, what + ": not a regular file", ""};
+  std::string refusal;
+  const int fd = console::open_data_folder_file(path, O_RDONLY, refusal);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (!refusal.empty()) throw console::ProgramEnd{1, what + ": " + refusal, ""};
+  not_there(what, errno);
 }
 
 // The RUN choice of each chart menu, with what the menu does around it.

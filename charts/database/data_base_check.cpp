@@ -37,8 +37,8 @@ struct Descriptor {
 };
 
 // Opened read-only, so nothing is ever created; a missing file is told apart from one that
-// cannot be read. O_NONBLOCK keeps a FIFO without a writer from holding the open up; only a
-// regular file is read.
+// cannot be read. Only a regular file of the data folder is read (open_data_folder_file): a
+// FIFO, a device or a link out of the folder is named and left unread.
 CheckedFile read_data_file(const std::string& name, const std::string& folder, int record_length,
                              std::vector<std::string>& unreadable) {
   CheckedFile file;
@@ -47,22 +47,16 @@ CheckedFile read_data_file(const std::string& name, const std::string& folder, i
   file.path = console::host_path(name, folder);
   const std::string what = named_with_folder(name, file.path);
   Descriptor d;
-  d.fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string refusal;
+  d.fd = console::open_data_folder_file(file.path, O_RDONLY, refusal);
   struct stat status {};
   if (d.fd < 0 || ::fstat(d.fd, &status) != 0) {
-    if (errno == ENOENT) {
+    if (!refusal.empty())
+      unreadable.push_back(what + ": " + refusal);
+    else if (errno == ENOENT)
       file.missing = true;
-    } else {
+    else
       unreadable.push_back(what + ": " + std::strerror(errno));
-    }
-    return file;
-  }
-  if (S_ISDIR(status.st_mode)) {
-    unreadable.push_back(what + ": " + std::strerror(EISDIR));
-    return file;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    unreadable.push_back(what + ": not a regular file");
     return file;
   }
   file.size = static_cast<long>(status.st_size);

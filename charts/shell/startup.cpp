@@ -70,10 +70,11 @@ bool read_options_file(const std::string& options_file) {
     console::close_all();
     return false;
   }
-  settings.db1_file_name = file_name(first[2], "DB1");
-  settings.db2_file_name = file_name(first[4], "DB2");
-  settings.db4_file_name = file_name(first[8], "DB4");
-  settings.report_file_name = file_name(first[10], "RPT");
+  const OptionFileNames names = option_file_names(first);
+  settings.db1_file_name = names.db1;
+  settings.db2_file_name = names.db2;
+  settings.db4_file_name = names.db4;
+  settings.report_file_name = names.report;
   console::keep_printer_off({settings.db1_file_name, settings.db2_file_name, settings.db4_file_name, options_file,
                              settings.report_file_name});
   settings.printer_codes = console::read_record(kOptionsFile, 2);
@@ -88,6 +89,13 @@ bool read_options_file(const std::string& options_file) {
   settings.highlight_colour = colour_field(colours, 10);
   settings.highlight_background = colour_field(colours, 13);
   return true;
+}
+
+OptionFileNames option_file_names(const std::string& first_record) {
+  std::string record = first_record;
+  record.resize(kOptionsRecordLength, ' ');
+  return {file_name(record[2], "DB1"), file_name(record[4], "DB2"), file_name(record[8], "DB4"),
+          file_name(record[10], "RPT")};
 }
 
 void start_charts() {

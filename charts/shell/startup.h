@@ -14,6 +14,16 @@ void start_charts();
 // version mark "3.".
 bool read_options_file(const std::string& options_file = "KINROL.OPT");
 
+// The data base files and the Diskette-File as record 1 of KINROL.OPT names them: each a
+// drive letter and ":" before its name, or the bare name for a blank drive character.
+struct OptionFileNames {
+  std::string db1;
+  std::string db2;
+  std::string db4;
+  std::string report;
+};
+OptionFileNames option_file_names(const std::string& first_record);
+
 void draw_banner();
 
 // Sends group n (1-5) of printer_codes to the printer as raw characters, no line end.

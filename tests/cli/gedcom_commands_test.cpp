@@ -52,7 +52,7 @@ TEST_F(GedcomCommandsTest, ExportLeavesTheDataFolderAsItWasAndSaysWhatItLeftOut)
 
   const ProcessResult refused = kinroll({"export-gedcom", "--data", "data", "-o", "data/kinrol.db1"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "kinroll: data/kinrol.db1: refusing to write GEDCOM over a data base file\n");
+  EXPECT_EQ(refused.err, "kinroll: data/kinrol.db1: refusing to write over the data base file KINROL.DB1 (data/KINROL.DB1)\n");
   EXPECT_EQ(snapshot("data"), complete);
 }
 

@@ -341,15 +341,15 @@ TEST_F(PersonTableTest, AFileThatCannotBeOpenedIsNamedOnRow25AndTheDataBaseReads
   std::vector<Case> cases = {
       {"a folder as the person file", [] { fs::create_directory("KINROL.DB1"); },
        "KINROL.DB1 error: Is a directory ... Press [Esc] to continue"},
-      {"a missing place file in a folder that is not there",
+      {"a place file linked into a folder that is not there",
        [] { fs::create_symlink("gone/KINROL.DB2", "KINROL.DB2"); },
-       "KINROL.DB2 error: No such file or directory ... Press [Esc] to continue"},
-      {"a note pad file under a regular file",
+       "KINROL.DB2 error: a link leading to no file ... Press [Esc] to continue"},
+      {"a note pad file linked under a regular file",
        [] {
          write_file("plain", "");
          fs::create_symlink("plain/KINROL.DB4", "KINROL.DB4");
        },
-       "KINROL.DB4 error: Not a directory ... Press [Esc] to continue"},
+       "KINROL.DB4 error: a link leading to no file ... Press [Esc] to continue"},
   };
   // Permissions bind every user but root, who reads any file.
   if (::geteuid() != 0)

@@ -3,6 +3,11 @@
 // says why, the setting goes off, the chart goes on, and nothing shown is missing from the
 // Diskette-File.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -109,9 +114,9 @@ const DeviceCase kDeviceCases[] = {
      printer_message("Not a directory"), true},
     {"CommandNotFound", nothing, "|no-such-lp",
      printer_message("sh: 1: no-such-lp: not found"), true},
-    {"DefaultPrinterFileInAFolderThatIsNotThere",
+    {"DefaultPrinterFileAsALink",
      [](const fs::path& d) { fs::create_symlink("gone/LPT1.PRN", d / "LPT1.PRN"); }, "",
-     printer_message("No such file or directory"), true},
+     printer_message("LPT1.PRN is a link; not followed"), true},
     {"PrinterNamingThePersonFile", nothing, "kinrol.db1", printer_message("it would write into KINROL.DB1"), true},
     {"PrinterNamingTheDisketteFileThroughALink",
      [](const fs::path& d) { fs::create_symlink("KINROL.RPT", d / "paper"); }, "paper",
@@ -163,8 +168,18 @@ TEST_F(DeviceFailureTerminal, APersonFileThatCannotBeOpenedIsNamedAndTheNextSele
 TEST_F(DeviceFailureTerminal, AReadFailureNamesTheDriveFolderInItsOwnCharacters) {
   const fs::path folder = dir_.path() / "Släkt";
   fs::create_directory(folder);
-  // Reading the memory of the process at the offsets of records fails with an I/O error.
-  fs::create_symlink("/proc/self/mem", folder / "KINROL.DB1");
+  const fs::path person_file = folder / "KINROL.DB1";
+  std::ofstream(person_file).put('\n');
+  // Reading this process's memory at the offsets of records fails with an I/O error. A data
+  // base file is read only as a regular file of its folder, never through a link out of it,
+  // so the memory file is mounted over the person file itself.
+  const std::string memory = "/proc/" + std::to_string(::getpid()) + "/mem";
+  if (::mount(memory.c_str(), person_file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "a bind mount needs root: " << std::strerror(errno);
+  struct Unmounted {
+    std::string path;
+    ~Unmounted() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmounted{person_file.string()};
   std::string options = file_text(dir_.path() / "KINROL.OPT");
   options[2] = 'B';
   std::ofstream(dir_.path() / "KINROL.OPT", std::ios::binary) << options;
@@ -172,7 +187,7 @@ TEST_F(DeviceFailureTerminal, AReadFailureNamesTheDriveFolderInItsOwnCharacters)
   session_->send_keys({"p"});
   ASSERT_TRUE(session_->wait_for_row(3, kPedigreeMenu)) << session_->screen_dump();
   session_->send_keys({"s"});
-  const std::string message = "B:KINROL.DB1 (" + (folder / "KINROL.DB1").string() + "): Input/output error";
+  const std::string message = "B:KINROL.DB1 (" + person_file.string() + "): Input/output error";
   ASSERT_TRUE(session_->wait_for_text(ended_line(1))) << session_->screen_dump();
   EXPECT_EQ(joined(session_->rows()), joined(screen_of({message, ended_line(1)})));
 }
