@@ -34,9 +34,30 @@ void add_drawing_options(CLI::App& command, DrawingOptions& o) {
       ->option_text("text|svg|pdf|png");
   command.add_option("-o,--output", o.output, "The file to write; - for standard output (needed for svg, pdf, png)")
       ->option_text("FILE");
-  command.add_option("--paper", o.paper, "The PDF's page size: A4 (the default) or Letter")
-      ->check(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case))
-      ->option_text("A4|Letter");
+  command
+      .add_option("--paper", o.paper,
+                  "The PDF's paper: A4 (the default), A3, A2, A1, A0, Letter, Legal, Tabloid or WIDTHxHEIGHT in mm, in "
+                  "or pt (210x297mm)")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return drawing::paper_named(name)
+                       ? std::string()
+                       : "'" + name + "' is no paper: A4, A3, A2, A1, A0, Letter, Legal, Tabloid or WIDTHxHEIGHT with mm, "
+                                      "in or pt, each side from 2 to 200 inches";
+          },
+          "", ""))
+      ->option_text("SIZE");
+  auto* landscape = command.add_flag("--landscape", o.landscape, "Pages lying on their long side (default: whichever needs fewer pages)");
+  command.add_flag("--portrait", o.portrait, "Pages standing up (default: whichever needs fewer pages)")->excludes(landscape);
+  auto* fit = command.add_flag("--fit", o.fit, "The tree on one PDF page, as large as the page allows, or an error saying how many pages it needs");
+  command.add_flag("--poster", o.poster, "The tree at its own size as one large sheet, cut into the paper with overlaps and crop marks")
+      ->excludes(fit);
+  command.add_flag("--compress,!--no-compress", o.compress,
+                   "Leave out the unrecorded ancestors beyond the first missing generation (the default); "
+                   "--no-compress draws every slot of the generations");
+  command.add_option("--direction", o.direction, "The descendants tree's generations as rows down (the default) or columns to the right")
+      ->check(CLI::IsMember({"down", "right"}, CLI::ignore_case))
+      ->option_text("down|right");
   command.add_flag("--text", o.text, "The chart's text lines set as pages instead of its tree (with --format pdf)");
 }
 
@@ -47,6 +68,9 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   if (!format && o.text) throw Failure{2, "--text: sets the chart's text as pages; use it with --format pdf, svg or png"};
   // A picture is not the printer's: PRINTER YES sends a chart's own text lines.
   if (format && chart.printer) throw Failure{2, "--printer: only a text chart goes to the printer"};
+  // Fitting and cutting into sheets are of a tree's PDF pages.
+  if ((o.fit || o.poster) && (format != drawing::Format::pdf || o.text))
+    throw Failure{2, std::string(o.fit ? "--fit" : "--poster") + ": puts a drawn tree on PDF pages; use it with --format pdf"};
   if (format && o.output.empty())
     throw Failure{2, "--format " + o.format + ": name the file with -o FILE, or -o - for standard output"};
   refuse_data_folder_file(o.output, chart.data);
@@ -56,7 +80,13 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   if (format) {
     drawing::Output output;
     output.format = *format;
-    output.paper = drawing::paper_named(o.paper).value_or(drawing::Paper::a4);
+    output.paper = drawing::paper_named(o.paper).value_or(drawing::Paper{});
+    output.orientation = o.landscape ? drawing::Orientation::landscape
+                         : o.portrait ? drawing::Orientation::portrait
+                                      : drawing::Orientation::best;
+    output.sheets = o.fit ? drawing::Sheets::fit : o.poster ? drawing::Sheets::poster : drawing::Sheets::pages;
+    output.tree.compress = o.compress;
+    output.tree.direction = drawing::lower_name(o.direction) == "right" ? drawing::Direction::right : drawing::Direction::down;
     output.text = o.text;
     bytes = drawing_functions().draw_chart(request, output, &messages);
   } else {

@@ -12,10 +12,17 @@ struct DrawingOptions {
   std::string format = "text";
   std::string output;  // -o FILE; "-" standard output; empty: none given
   std::string paper = "A4";
+  bool landscape = false;
+  bool portrait = false;
+  bool fit = false;
+  bool poster = false;
+  bool compress = true;
+  std::string direction = "down";
   bool text = false;
 };
 
-// Adds --format, -o, --paper and --text to the chart command.
+// Adds --format, -o, --paper, its way up and size, --compress, --direction and --text to the
+// chart command.
 void add_drawing_options(CLI::App& command, DrawingOptions& options);
 
 // Whether the options ask for something other than the text to standard output.

@@ -21,6 +21,7 @@ int generation_of(int slot) { return std::bit_width(static_cast<unsigned>(slot))
 struct AncestorLayout {
   AncestorChart chart;
   int generations;
+  bool compress;
   PersonText text;
   const Typesetter& type;
   double box_width = 0;
@@ -31,11 +32,11 @@ struct AncestorLayout {
   int slot_person(int slot) const { return charts::ancestor_table[static_cast<std::size_t>(slot)]; }
   int last_slot() const { return (1 << generations) - 1; }
 
-  // The pedigree shows every slot of its generations; the ancestors tree a slot whose child
-  // is recorded.
+  // The full frame shows every slot of its generations; compressed, a slot whose child is
+  // recorded.
   bool shown(int slot) const {
     if (slot > last_slot()) return false;
-    if (slot == 1 || chart == AncestorChart::pedigree) return true;
+    if (slot == 1 || !compress) return true;
     return slot_person(slot / 2) != 0;
   }
 
@@ -109,8 +110,8 @@ struct AncestorLayout {
 }  // namespace
 
 Picture ancestor_picture(AncestorChart chart, int person, int generations, const PersonText& text,
-                         const Typesetter& type) {
-  AncestorLayout tree{chart, std::clamp(generations, 1, 11), text, type, 0, 0, 0, {}};
+                         const Typesetter& type, bool compress) {
+  AncestorLayout tree{chart, std::clamp(generations, 1, 11), compress, text, type, 0, 0, 0, {}};
   charts::build_ancestor_table(person, tree.generations);
   tree.size_boxes();
   tree.next_free = layout::kMargin + layout::kTitleHeight;

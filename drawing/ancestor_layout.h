@@ -11,10 +11,10 @@ namespace drawing {
 enum class AncestorChart { pedigree, ancestors };
 
 // `generations` is the chart's whole number of generations, already cut to the chart's
-// maximum. The pedigree shows every slot, unrecorded ones as empty dashed boxes, as its text
-// shows every slot; the ancestors tree shows the recorded ancestors and, dashed, the parents
-// they lack. The title is the text chart's title line.
+// maximum. Compressed, a tree shows the recorded ancestors and, dashed, the parents they lack;
+// otherwise it shows every slot of its generations, unrecorded ones as empty dashed boxes, as
+// the pedigree's text shows every slot. The title is the text chart's title line.
 Picture ancestor_picture(AncestorChart chart, int person, int generations, const PersonText& text,
-                         const Typesetter& type);
+                         const Typesetter& type, bool compress);
 
 }  // namespace drawing

@@ -1,6 +1,7 @@
-// The walk's lines become a tree (a line hangs under the last line one level up); each
-// subtree gets its own band of columns, as wide as its widest row, so no two boxes meet, and
-// each box is centred over the band its children take.
+// The walk's lines become a tree (a line hangs under the last line one level up), laid out as
+// a tidy tree (Reingold and Tilford, with Walker's spreading): each subtree as narrow as its
+// widest level allows, set against its neighbours level by level so no two boxes meet, and
+// each box centred over its children.
 #include "drawing/descendants_layout.h"
 
 #include <algorithm>
@@ -22,26 +23,24 @@ namespace {
 constexpr double kSiblingGap = 10;
 constexpr double kMarriageGap = 16;
 constexpr double kBandGap = 12;
+constexpr double kCousinGap = 16;
 
 struct Marriage {
   int record = 0;  // the principal or additional marriage record the children descend through
   int spouse = 0;
   std::vector<std::size_t> children;  // node indices
-  std::size_t box = 0;
-  double width = 0;
 };
 
 struct Node {
   charts::DescentLine line;
   bool full = false;
   std::vector<Marriage> marriages;
-  std::size_t box = 0;
-  double width = 0;  // of the whole band under it
 };
 
 struct DescendantsLayout {
   PersonText text;
   const Typesetter& type;
+  Direction direction;
   std::vector<Node> nodes;
   double person_height = 0;
   double spouse_height = box_height(1);
@@ -74,7 +73,8 @@ struct DescendantsLayout {
     if (m.spouse != 0) lines[0] += text.id_suffix(m.spouse);
     if (text.dates) {
       const std::string married = marriage_line(m.record);
-      if (!married.empty()) lines[0] += "  " + married;
+      // Under the name, so that a spouse's box is no wider than a person's.
+      if (!married.empty()) lines.push_back(married);
     }
     return lines;
   }
@@ -146,7 +146,7 @@ struct DescendantsLayout {
     const int spouse = other != 0 ? other : charts::person_link(charts::read_person_record(child.through), charts::person_field::spouse);
     for (Marriage& m : parent.marriages)
       if (m.record == child.through && m.spouse == spouse) return m;
-    parent.marriages.push_back(Marriage{child.through, spouse, {}, 0, 0});
+    parent.marriages.push_back(Marriage{child.through, spouse, {}});
     return parent.marriages.back();
   }
 
@@ -162,7 +162,7 @@ struct DescendantsLayout {
       if (spouse == 0) continue;
       const bool known = std::any_of(node.marriages.begin(), node.marriages.end(),
                                      [&](const Marriage& m) { return m.spouse == spouse; });
-      if (!known) node.marriages.push_back(Marriage{record, spouse, {}, 0, 0});
+      if (!known) node.marriages.push_back(Marriage{record, spouse, {}});
     }
   }
 
@@ -196,27 +196,26 @@ struct DescendantsLayout {
     }
   }
 
-  double measure(std::size_t index) {
-    Node& node = nodes[index];
-    double under = 0;
-    for (Marriage& m : node.marriages) {
-      double children = 0;
-      for (std::size_t child : m.children) children += measure(child) + kSiblingGap;
-      if (!m.children.empty()) children -= kSiblingGap;
-      m.width = std::max(text_width(spouse_lines(m), BoxKind::spouse), children);
-      under += m.width + kMarriageGap;
-    }
-    if (!node.marriages.empty()) under -= kMarriageGap;
-    node.width = std::max(text_width(box_lines(node), kind_of(node)), under);
-    return node.width;
+  // The tidy tree: a person's box over their marriages' spouse boxes, each over the children
+  // of that marriage, so person rows and marriage rows alternate as the levels of one tree.
+  struct Tidy {
+    Box box;
+    int level = 0;
+    std::vector<std::size_t> children;
+    double offset = 0;  // the box's middle along the breadth, from its parent's
+  };
+  std::vector<Tidy> tidy;
+
+  double breadth(const Box& box) const { return direction == Direction::down ? box.width : box.height; }
+
+  std::size_t add_tidy(Box box, int level) {
+    tidy.push_back(Tidy{std::move(box), level, {}, 0});
+    return tidy.size() - 1;
   }
 
-  Box make_box(double left, double band, double y, double height, BoxKind kind, int person,
-               std::vector<std::string> lines) const {
+  Box sized_box(BoxKind kind, int person, std::vector<std::string> lines, double height) const {
     Box box;
     box.width = text_width(lines, kind);
-    box.x = left + (band - box.width) / 2;
-    box.y = y;
     box.height = height;
     box.kind = kind;
     box.person = person;
@@ -224,34 +223,148 @@ struct DescendantsLayout {
     return box;
   }
 
-  void place(std::size_t index, double left) {
-    Node& node = nodes[index];
-    const int depth = node.line.depth;
-    const auto lines = box_lines(node);
-    const double height = node.full ? person_height : box_height(1);
-    picture.boxes.push_back(make_box(left, node.width, row_y(depth), height,
-                                     kind_of(node), node.line.person, lines));
-    node.box = picture.boxes.size() - 1;
-    double under = 0;
-    for (const Marriage& m : node.marriages) under += m.width + kMarriageGap;
-    if (!node.marriages.empty()) under -= kMarriageGap;
-    double x = left + (node.width - under) / 2;
-    for (Marriage& m : node.marriages) {
-      const double spouse_y = row_y(depth) + person_height + kBandGap;
-      picture.boxes.push_back(make_box(x, m.width, spouse_y, spouse_height, BoxKind::spouse, m.spouse, spouse_lines(m)));
-      m.box = picture.boxes.size() - 1;
-      join_down(node.box, m.box, row_y(depth) + person_height + kBandGap / 2);
-      double children = 0;
-      for (std::size_t child : m.children) children += nodes[child].width + kSiblingGap;
-      if (!m.children.empty()) children -= kSiblingGap;
-      double child_x = x + (m.width - children) / 2;
+  std::size_t build_tidy(std::size_t index, int level) {
+    const Node& node = nodes[index];
+    const std::size_t at = add_tidy(sized_box(kind_of(node), node.line.person, box_lines(node),
+                                              node.full ? person_height : box_height(1)), level);
+    for (const Marriage& m : node.marriages) {
+      const std::size_t marriage = add_tidy(sized_box(BoxKind::spouse, m.spouse, spouse_lines(m), spouse_height), level + 1);
+      tidy[at].children.push_back(marriage);
       for (std::size_t child : m.children) {
-        place(child, child_x);
-        join_down(m.box, nodes[child].box, spouse_y + spouse_height + kBandGap);
-        child_x += nodes[child].width + kSiblingGap;
+        const std::size_t below = build_tidy(child, level + 2);
+        tidy[marriage].children.push_back(below);
       }
-      x += m.width + kMarriageGap;
     }
+    return at;
+  }
+
+  // A subtree's outline: for each level from its root down, the nearest and the farthest
+  // extent of its boxes along the breadth, from the root's middle.
+  using Contour = std::vector<std::pair<double, double>>;
+
+  // Siblings stand closer than the boxes of two families beside each other.
+  static double gap_between(int level, bool siblings) {
+    if (!siblings) return kCousinGap;
+    return level % 2 == 0 ? kSiblingGap : kMarriageGap;
+  }
+
+  // Each subtree as near its left neighbours as every level of both allows, then (Walker's
+  // aim) the same packing from the right, and the two averaged, so that small subtrees
+  // between large ones are spread evenly instead of all pushed to one side. Any two packings
+  // keep every pair apart, and so does their mean.
+  Contour arrange(std::size_t index) {
+    Tidy& node = tidy[index];
+    const double half = breadth(node.box) / 2;
+    Contour contour = {{-half, half}};
+    if (node.children.empty()) return contour;
+    std::vector<Contour> below;
+    for (std::size_t child : node.children) below.push_back(arrange(child));
+    const std::size_t n = below.size();
+    const int level = node.level + 1;
+    const auto apart = [&](std::size_t i, std::size_t j) {
+      double most = -1e300;
+      for (std::size_t k = 0; k < std::min(below[i].size(), below[j].size()); ++k)
+        most = std::max(most, below[i][k].second - below[j][k].first + gap_between(level + static_cast<int>(k), k == 0));
+      return most;
+    };
+    std::vector<std::vector<double>> distance(n, std::vector<double>(n, 0));
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t i = 0; i < j; ++i) distance[i][j] = apart(i, j);
+    std::vector<double> from_left(n, 0), from_right(n, 0);
+    for (std::size_t j = 1; j < n; ++j)
+      for (std::size_t i = 0; i < j; ++i) from_left[j] = std::max(from_left[j], from_left[i] + distance[i][j]);
+    for (std::size_t i = n - 1; i-- > 0;) {
+      from_right[i] = 1e300;
+      for (std::size_t j = i + 1; j < n; ++j) from_right[i] = std::min(from_right[i], from_right[j] - distance[i][j]);
+    }
+    const double shift = from_right[0];
+    const double middle = from_left[n - 1] / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double at = (from_left[i] + from_right[i] - shift) / 2 - middle;
+      tidy[node.children[i]].offset = at;
+      for (std::size_t k = 0; k < below[i].size(); ++k) {
+        if (contour.size() <= k + 1) contour.emplace_back(1e300, -1e300);
+        contour[k + 1].first = std::min(contour[k + 1].first, below[i][k].first + at);
+        contour[k + 1].second = std::max(contour[k + 1].second, below[i][k].second + at);
+      }
+    }
+    return contour;
+  }
+
+  void centre(std::size_t index, double middle) {
+    Tidy& node = tidy[index];
+    if (direction == Direction::down) {
+      node.box.x = middle - node.box.width / 2;
+    } else {
+      node.box.y = middle - node.box.height / 2;
+    }
+    for (std::size_t child : node.children) centre(child, middle + tidy[child].offset);
+  }
+
+  // Down: a row for each level, persons' rows with the marriages' rows under them. Right: a
+  // column for each level, as wide as its widest box.
+  void place_levels() {
+    int levels = 0;
+    for (const Tidy& node : tidy) levels = std::max(levels, node.level + 1);
+    std::vector<double> widest(static_cast<std::size_t>(levels), 0);
+    for (const Tidy& node : tidy)
+      widest[static_cast<std::size_t>(node.level)] = std::max(widest[static_cast<std::size_t>(node.level)], node.box.width);
+    level_at.assign(static_cast<std::size_t>(levels), 0);
+    for (std::size_t l = 0; l < level_at.size(); ++l) {
+      if (direction == Direction::down) {
+        const int depth = static_cast<int>(l) / 2 + 1;
+        level_at[l] = l % 2 == 0 ? row_y(depth) : row_y(depth) + person_height + kBandGap;
+      } else {
+        level_at[l] = l == 0 ? layout::kMargin : level_at[l - 1] + widest[l - 1] + column_gap(static_cast<int>(l));
+      }
+    }
+    for (Tidy& node : tidy) (direction == Direction::down ? node.box.y : node.box.x) = level_at[static_cast<std::size_t>(node.level)];
+  }
+
+  // Right: the gap before a level's column, narrower from a person to their marriages.
+  static double column_gap(int level) { return level % 2 == 1 ? kMarriageGap : 2 * kMarriageGap; }
+
+  std::vector<double> level_at;
+
+  void lay_out_tidy() {
+    if (nodes.empty()) return;
+    build_tidy(0, 0);
+    arrange(0);
+    centre(0, 0);
+    place_levels();
+    // The tree starts at the margin, and right of the title's height when it grows rightwards.
+    double nearest = 1e300;
+    for (const Tidy& node : tidy) nearest = std::min(nearest, direction == Direction::down ? node.box.x : node.box.y);
+    const double start = direction == Direction::down ? layout::kMargin : layout::kMargin + layout::kTitleHeight;
+    for (Tidy& node : tidy) (direction == Direction::down ? node.box.x : node.box.y) += start - nearest;
+    for (const Tidy& node : tidy) picture.boxes.push_back(node.box);
+    for (std::size_t i = 0; i < tidy.size(); ++i)
+      for (std::size_t child : tidy[i].children) join(i, child);
+  }
+
+  void join(std::size_t upper, std::size_t lower) {
+    const int level = tidy[upper].level;
+    if (direction == Direction::down) {
+      const double bus = level % 2 == 0 ? level_at[static_cast<std::size_t>(level)] + person_height + kBandGap / 2
+                                        : level_at[static_cast<std::size_t>(level)] + spouse_height + kBandGap;
+      join_down(upper, lower, bus);
+    } else {
+      join_right(upper, lower, level_at[static_cast<std::size_t>(level + 1)] - column_gap(level + 1) / 2);
+    }
+  }
+
+  // From the middle of the left box's right edge across to the bus, along it, and into the
+  // middle of the right box's left edge.
+  void join_right(std::size_t left_index, std::size_t right_index, double bus) {
+    const Box& left = picture.boxes[left_index];
+    const Box& right = picture.boxes[right_index];
+    const double from = left.y + left.height / 2;
+    const double to = right.y + right.height / 2;
+    if (from == to) {
+      picture.connectors.push_back(Connector{{{left.right(), from}, {right.x, to}}});
+      return;
+    }
+    picture.connectors.push_back(Connector{{{left.right(), from}, {bus, from}, {bus, to}, {right.x, to}}});
   }
 
   // From the middle of the upper box's bottom edge down to the bus, along it, and down into
@@ -272,11 +385,11 @@ struct DescendantsLayout {
 }  // namespace
 
 Picture descendants_picture(int person, const std::string& generations, const PersonText& text,
-                            const Typesetter& type) {
-  DescendantsLayout tree{text, type, {}, 0, box_height(1), {}};
+                            const Typesetter& type, Direction direction) {
+  DescendantsLayout tree{text, type, direction, {}, 0, box_height(1), {}, {}, {}};
   const double depth_limit = console::number_of(generations);
   const charts::DescentEnd end = charts::walk_descent(person, depth_limit, [&](const charts::DescentLine& line) {
-    tree.nodes.push_back(Node{line, false, {}, 0, 0});
+    tree.nodes.push_back(Node{line, false, {}});
   });
   const std::string title = "DESCENDANTS of " + charts::person(person).name + text.id_suffix(person);
   tree.picture.title = title;
@@ -293,12 +406,10 @@ Picture descendants_picture(int person, const std::string& generations, const Pe
   }
   tree.order_by_birth();
   tree.person_height = box_height(most_lines);
+  tree.spouse_height = box_height(text.dates ? 2 : 1);
   double bottom = layout::kMargin + layout::kTitleHeight;
   double right = 0;
-  if (!tree.nodes.empty()) {
-    tree.measure(0);
-    tree.place(0, layout::kMargin);
-  }
+  tree.lay_out_tidy();
   for (const Box& box : tree.picture.boxes) {
     right = std::max(right, box.right());
     bottom = std::max(bottom, box.bottom());

@@ -6,14 +6,17 @@
 #pragma once
 #include <string>
 
+#include "drawing/drawing.h"
 #include "drawing/person_text.h"
 #include "drawing/picture.h"
 #include "drawing/typesetter.h"
 
 namespace drawing {
 
-// `generations` is the GENERATIONS text, read as the text chart reads it.
+// `generations` is the GENERATIONS text, read as the text chart reads it. Down, each
+// generation is a row, the marriages' spouses in a row under it; right, each is a column, the
+// spouses in a column beside it.
 Picture descendants_picture(int person, const std::string& generations, const PersonText& text,
-                            const Typesetter& type);
+                            const Typesetter& type, Direction direction);
 
 }  // namespace drawing

@@ -30,25 +30,26 @@ std::string upper_name(charts::ChartKind kind) {
 
 }  // namespace
 
-Picture chart_picture(const charts::ChartRequest& request) {
+Picture chart_picture(const charts::ChartRequest& request, const TreeOptions& options) {
   if (request.person < 1 || request.person > charts::person_count)
     fail("no person " + std::to_string(request.person) + " in the data base (it has " +
                                      std::to_string(charts::person_count) + ")");
   const PersonText text{request.dates, request.ids};
   const Typesetter type;
   if (request.kind == charts::ChartKind::descendants)
-    return descendants_picture(request.person, request.generations, text, type);
+    return descendants_picture(request.person, request.generations, text, type, options.direction);
   const bool pedigree = request.kind == charts::ChartKind::pedigree;
   int generations = console::whole(console::number_of(request.generations));
   generations = std::min(generations, pedigree ? charts::kPedigreeGenerations : charts::kAncestorsGenerations);
-  return ancestor_picture(pedigree ? AncestorChart::pedigree : AncestorChart::ancestors, request.person, generations, text, type);
+  return ancestor_picture(pedigree ? AncestorChart::pedigree : AncestorChart::ancestors, request.person, generations, text, type,
+                         options.compress);
 }
 
 std::string draw_chart(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages) {
-  if (drawn_as_tree(request.kind) && !output.text) return render_picture(chart_picture(request), output.format, output.paper);
+  if (drawn_as_tree(request.kind) && !output.text) return render_picture(chart_picture(request, output.tree), output);
   const charts::ChartLines chart = charts::chart_lines(request);
   if (messages != nullptr) messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
-  return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output.format, output.paper);
+  return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output);
 }
 
 std::string pedigree_svg(int person, int generations, bool dates, bool ids) {
@@ -58,7 +59,7 @@ std::string pedigree_svg(int person, int generations, bool dates, bool ids) {
   request.generations = std::to_string(generations);
   request.dates = dates;
   request.ids = ids;
-  return render_picture(chart_picture(request), Format::svg, Paper::a4);
+  return render_picture(chart_picture(request), Output{});
 }
 
 }  // namespace drawing

@@ -53,10 +53,10 @@ inline constexpr double kMargin = 18;
 inline constexpr double kTitleSize = 14;
 inline constexpr double kTitleHeight = 28;
 inline constexpr double kNameSize = 9;
-inline constexpr double kDetailSize = 7;
+inline constexpr double kDetailSize = 8;
 inline constexpr double kPadding = 4;
 inline constexpr double kNameLine = 11;
-inline constexpr double kDetailLine = 9;
+inline constexpr double kDetailLine = 10;
 inline constexpr double kFootnoteHeight = 20;
 }  // namespace layout
 

@@ -62,42 +62,90 @@ void select_cells(cairo_t* cr, const Cells& cells) {
   cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
-// The monospace font's cell at `size`, scaled so `columns` fit `width` and `rows` fit `height`.
-Cells fit_cells(int columns, int rows, double width, double height) {
+// How the lines go on sheets: the page as it lies, the cell size, and how many lines and
+// columns one sheet takes. A printer page of the chart is one sheet where it can be read
+// there; otherwise the lines run on from sheet to sheet and a wide chart is cut into strips,
+// as the Diskette-File is printed on a narrow printer.
+struct TextPlan {
+  double page_width = 0, page_height = 0;
   Cells cells;
+  std::size_t lines_per_sheet = kPrinterPageLines;
+  std::size_t columns_per_sheet = 0;
+  std::size_t strips = 1;
+  std::size_t sheets = 1;
+  std::size_t longest = 1;  // the longest line's columns
+};
+
+TextPlan plan_text(const std::vector<std::string>& lines, int columns, double page_width, double page_height) {
+  TextPlan plan;
+  plan.page_width = page_width;
+  plan.page_height = page_height;
   const Typesetter type(FontStyle::monospace);
-  cells.family = type.family();
+  plan.cells.family = type.family();
   const double advance_per_point = type.width("M", 1);
-  cells.size = std::min({10.0, width / (columns * advance_per_point), height / (rows * kLineSpacing)});
-  cells.advance = cells.size * advance_per_point;
-  cells.line_height = cells.size * kLineSpacing;
-  return cells;
+  const double width = page_width - 2 * kMargin;
+  const double height = page_height - 2 * kMargin - kHeaderHeight - kFooterHeight;
+  double size = std::min({10.0, width / (columns * advance_per_point), height / (kPrinterPageLines * kLineSpacing)});
+  std::size_t& longest = plan.longest;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  plan.columns_per_sheet = static_cast<std::size_t>(columns);
+  // Every line holds names, so none is set below a name's smallest size.
+  if (size < kSmallestNameSize) {
+    size = kSmallestNameSize;
+    plan.columns_per_sheet = static_cast<std::size_t>(width / (size * advance_per_point));
+    plan.lines_per_sheet = std::min<std::size_t>(kPrinterPageLines, static_cast<std::size_t>(height / (size * kLineSpacing)));
+    plan.strips = (longest + plan.columns_per_sheet - 1) / plan.columns_per_sheet;
+  }
+  plan.cells.size = size;
+  plan.cells.advance = size * advance_per_point;
+  plan.cells.line_height = size * kLineSpacing;
+  plan.sheets = std::max<std::size_t>(1, (lines.size() + plan.lines_per_sheet - 1) / plan.lines_per_sheet) * plan.strips;
+  return plan;
 }
 
-std::string render_pdf(const std::vector<std::string>& lines, const std::string& title, Paper paper) {
+// The fewer sheets; of as many, landscape for the charts wider than 80 columns.
+TextPlan choose_text_plan(const std::vector<std::string>& lines, const Output& output) {
   const int columns = text_columns(lines);
-  PageSize page = page_size(paper);
-  if (columns > 80) std::swap(page.width, page.height);
-  const double room_width = page.width - 2 * kMargin;
-  const double room_height = page.height - 2 * kMargin - kHeaderHeight - kFooterHeight;
-  const Cells cells = fit_cells(columns, kPrinterPageLines, room_width, room_height);
+  const bool wide = columns > 80;
+  std::vector<TextPlan> plans;
+  for (const bool landscape : {wide, !wide}) {
+    if (output.orientation == Orientation::portrait && landscape) continue;
+    if (output.orientation == Orientation::landscape && !landscape) continue;
+    plans.push_back(landscape ? plan_text(lines, columns, output.paper.height, output.paper.width)
+                              : plan_text(lines, columns, output.paper.width, output.paper.height));
+  }
+  const TextPlan* best = &plans.front();
+  for (const TextPlan& plan : plans)
+    if (plan.sheets < best->sheets) best = &plan;
+  return *best;
+}
+
+std::string render_pdf(const std::vector<std::string>& lines, const std::string& title, const Output& output) {
+  const TextPlan plan = choose_text_plan(lines, output);
   const std::string heading_family = font_family(FontStyle::proportional);
-  const int pages = std::max<int>(1, static_cast<int>((lines.size() + kPrinterPageLines - 1) / kPrinterPageLines));
   std::string out;
-  cairo_surface_t* surface = vector_surface(Format::pdf, page.width, page.height, out);
+  cairo_surface_t* surface = vector_surface(Format::pdf, plan.page_width, plan.page_height, out);
   cairo_t* cr = cairo_create(surface);
-  for (int p = 0; p < pages; ++p) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    set_heading(cr, heading_family, title, kMargin, kMargin + 11, 11);
-    const std::string number = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages);
-    set_heading(cr, heading_family, number, page.width - kMargin - 60, page.height - kMargin, 8);
-    select_cells(cr, cells);
-    for (int i = 0; i < kPrinterPageLines; ++i) {
-      const std::size_t n = static_cast<std::size_t>(p * kPrinterPageLines + i);
-      if (n >= lines.size()) break;
-      set_line(cr, cells, lines[n], kMargin, kMargin + kHeaderHeight + (i + 0.8) * cells.line_height);
+  std::size_t sheet = 0;
+  for (std::size_t first = 0; sheet == 0 || first < lines.size(); first += plan.lines_per_sheet) {
+    for (std::size_t strip = 0; strip < plan.strips; ++strip) {
+      ++sheet;
+      const std::size_t from = strip * plan.columns_per_sheet;
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      set_heading(cr, heading_family, title, kMargin, kMargin + 11, 11);
+      std::string number = "Page " + std::to_string(sheet) + " of " + std::to_string(plan.sheets);
+      if (plan.strips > 1)
+        number += " (columns " + std::to_string(from + 1) + "-" + std::to_string(std::min(from + plan.columns_per_sheet, plan.longest)) + ")";
+      set_heading(cr, heading_family, number, kMargin, plan.page_height - kMargin, 8);
+      select_cells(cr, plan.cells);
+      for (std::size_t i = 0; i < plan.lines_per_sheet && first + i < lines.size(); ++i) {
+        const std::string& line = lines[first + i];
+        const std::string part = from < line.size() ? line.substr(from, plan.columns_per_sheet) : std::string();
+        set_line(cr, plan.cells, part, kMargin, kMargin + kHeaderHeight + (static_cast<double>(i) + 0.8) * plan.cells.line_height);
+      }
+      cairo_show_page(cr);
     }
-    cairo_show_page(cr);
+    if (lines.empty()) break;
   }
   finish_picture(cr, surface, nullptr, "cannot draw the PDF", "cannot write the PDF");
   return out;
@@ -159,9 +207,9 @@ std::string text_title(const std::vector<std::string>& lines, const std::string&
   return fallback;
 }
 
-std::string render_text(const std::vector<std::string>& lines, const std::string& title, Format format, Paper paper) {
-  if (format == Format::pdf) return render_pdf(lines, title, paper);
-  return render_picture_of_text(lines, title, format);
+std::string render_text(const std::vector<std::string>& lines, const std::string& title, const Output& output) {
+  if (output.format == Format::pdf) return render_pdf(lines, title, output);
+  return render_picture_of_text(lines, title, output.format);
 }
 
 }  // namespace drawing

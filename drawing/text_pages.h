@@ -19,7 +19,8 @@ int text_columns(const std::vector<std::string>& lines);
 // The chart's title: the title line of its title block, or `fallback` when it has none.
 std::string text_title(const std::vector<std::string>& lines, const std::string& fallback);
 
-// PDF pages of `paper`; SVG and PNG give all the lines on one picture.
-std::string render_text(const std::vector<std::string>& lines, const std::string& title, Format format, Paper paper);
+// PDF pages of the output's paper, the lines no smaller than a name's smallest size; SVG and
+// PNG give all the lines on one picture.
+std::string render_text(const std::vector<std::string>& lines, const std::string& title, const Output& output);
 
 }  // namespace drawing

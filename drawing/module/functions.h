@@ -11,7 +11,7 @@
 namespace drawing {
 
 // Raised whenever the table changes, so that a program never calls a module of another build.
-inline constexpr int kFunctionsVersion = 1;
+inline constexpr int kFunctionsVersion = 2;
 
 struct Functions {
   int version = kFunctionsVersion;

@@ -96,6 +96,10 @@ TEST_F(ChartDrawingTest, UsageMistakesAreRefused) {
       {{"pedigree", "Nobody", "--format", "svg", "-o", "x.svg"}, 1, ""},
       {{"pedigree", "68", "--format", "svg", "-o", "x.svg", "--printer"}, 2,
        "kinroll: --printer: only a text chart goes to the printer\n"},
+      {{"pedigree", "68", "--format", "svg", "-o", "x.svg", "--fit"}, 2,
+       "kinroll: --fit: puts a drawn tree on PDF pages; use it with --format pdf\n"},
+      {{"family", "40", "--format", "pdf", "--text", "-o", "x.pdf", "--poster"}, 2,
+       "kinroll: --poster: puts a drawn tree on PDF pages; use it with --format pdf\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
@@ -105,10 +109,43 @@ TEST_F(ChartDrawingTest, UsageMistakesAreRefused) {
       EXPECT_EQ(run.err, c.message);
     }
   }
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"pedigree", "68", "--format", "gif", "-o", "x"},
-                                               std::vector<std::string>{"pedigree", "68", "--format", "pdf", "--paper", "A5", "-o", "x"}})
-    EXPECT_EQ(kinroll(args).status, 2) << args[3];
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{"pedigree", "68", "--format", "gif", "-o", "x"}, Args{"pedigree", "68", "--format", "pdf", "--paper", "A5", "-o", "x"},
+                           Args{"pedigree", "68", "--format", "pdf", "--paper", "40x60mm", "-o", "x"},
+                           Args{"pedigree", "68", "--format", "pdf", "--paper", "8.5x300in", "-o", "x"},
+                           Args{"pedigree", "68", "--format", "pdf", "--paper", "8.5x11", "-o", "x"},
+                           Args{"pedigree", "68", "--format", "pdf", "--landscape", "--portrait", "-o", "x"},
+                           Args{"pedigree", "68", "--format", "pdf", "--fit", "--poster", "-o", "x"},
+                           Args{"descendants", "11", "--format", "pdf", "--direction", "up", "-o", "x"}}) {
+    SCOPED_TRACE(args[4] + " " + args[5]);
+    EXPECT_EQ(kinroll(args).status, 2);
+  }
   EXPECT_EQ(folder(), std::vector<std::string>{});
+}
+
+// Paper by name or by its size in any unit, either way up.
+TEST_F(ChartDrawingTest, PaperSizesAndTheirWayUp) {
+  if (std::system("command -v pdfinfo >/dev/null") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+  struct Case {
+    std::vector<std::string> paper;
+    std::string size;  // pdfinfo's words
+  };
+  const std::vector<Case> cases = {
+      {{"--paper", "a3"}, "841.89 x 1190.55 pts (A3)"},
+      {{"--paper", "Tabloid", "--landscape"}, "1224 x 792 pts"},
+      {{"--paper", "8.5x14in", "--portrait"}, "612 x 1008 pts"},
+      {{"--paper", "297x210mm", "--portrait"}, "595.276 x 841.89 pts (A4)"},
+      {{"--paper", "400X300PT", "--landscape"}, "400 x 300 pts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper[1]);
+    std::vector<std::string> args = {"family", "40", "--format", "pdf", "--text", "-o", "chart.pdf"};
+    args.insert(args.end(), c.paper.begin(), c.paper.end());
+    const KinrollRun run = kinroll(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::system("pdfinfo chart.pdf | sed -n 's/^Page size: *//p' > size.txt"), 0);
+    EXPECT_EQ(read_file("size.txt"), c.size + "\n");
+  }
 }
 
 // -o - gives standard output the file's bytes; -o FILE takes the text chart too.

@@ -92,7 +92,7 @@ std::vector<std::string> names_in_text(const charts::ChartRequest& request) {
   return names;
 }
 
-drawing::Output output(Format format, bool text = false, drawing::Paper paper = drawing::Paper::a4) {
+drawing::Output output(Format format, bool text = false, drawing::Paper paper = {}) {
   drawing::Output out;
   out.format = format;
   out.text = text;
@@ -124,12 +124,14 @@ TEST_F(ClientsTest, TreesInEveryFormat) {
 // A tree too large for a page at a readable size is split, each cut saying where it goes on.
 TEST_F(ClientsTest, LargeTreeSplitOverPages) {
   const auto request = tree_request(ChartKind::pedigree, 52, "8", true, true);
-  const std::string text = expect_sound_pdf(drawing::draw_chart(request, output(Format::pdf, false, drawing::Paper::letter)), {});
+  const std::string text = expect_sound_pdf(drawing::draw_chart(request, output(Format::pdf, false, *drawing::paper_named("Letter"))), {});
   const int pages = std::stoi(pdf_info("Pages"));
   EXPECT_GT(pages, 1);
-  EXPECT_NE(text.find("cut: continues on page 2"), std::string::npos);
+  EXPECT_NE(text.find("continues on page 2"), std::string::npos);
+  EXPECT_NE(text.find("continued from page 1"), std::string::npos);
   EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
-  EXPECT_EQ(pdf_info("Page size").substr(0, 14), "612 x 792 pts ");
+  // The wide tree goes on Letter lying down, which needs fewer pages.
+  EXPECT_EQ(pdf_info("Page size").substr(0, 14), "792 x 612 pts ");
 }
 
 TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
@@ -137,6 +139,7 @@ TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
     charts::ChartRequest request;
     std::string title;
     std::string page_size;  // pdfinfo's words for the first page
+    std::size_t sheets = 0;  // 0: one for each printer page of 66 lines
   };
   charts::ChartRequest family = tree_request(ChartKind::family, 40, "4");
   charts::ChartRequest relations = tree_request(ChartKind::relations, 68, "4");
@@ -148,7 +151,8 @@ TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
       {relations, "", "595.28 x 841.89 pts (A4)"},
       {scan, "", "595.28 x 841.89 pts (A4)"},
       {tree_request(ChartKind::pedigree, 52, "5"), "PEDIGREE of", "841.89 x 595.28 pts (A4)"},
-      {tree_request(ChartKind::pedigree, 52, "8", true, true), "PEDIGREE of", "841.89 x 595.28 pts (A4)"},
+      // 225 columns at 8 points are two strips of 159 columns, 52 lines to a sheet.
+      {tree_request(ChartKind::pedigree, 52, "8", true, true), "PEDIGREE of", "841.89 x 595.28 pts (A4)", 20},
       // Deep lines with their life years run past 80 columns.
       {tree_request(ChartKind::descendants, 1, "99", true), "DESCENDANTS of", "841.89 x 595.28 pts (A4)"},
       {tree_request(ChartKind::descendants, 11, "9"), "DESCENDANTS of", "595.28 x 841.89 pts (A4)"},
@@ -159,8 +163,11 @@ TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
     const std::vector<std::string> names = names_in_text(c.request);
     ASSERT_FALSE(names.empty());
     const std::string text = expect_sound_pdf(drawing::draw_chart(c.request, output(Format::pdf, true)), names);
-    const std::size_t pages = (chart.lines.size() + 65) / 66;
+    const std::size_t pages = c.sheets != 0 ? c.sheets : (chart.lines.size() + 65) / 66;
     EXPECT_EQ(pdf_info("Pages"), std::to_string(pages));
+    double smallest = 1e9;
+    for (const PdfWord& word : pdf_words("chart.pdf")) smallest = std::min(smallest, word.size);
+    EXPECT_GE(smallest, 7.99) << "every line holds names";
     EXPECT_EQ(pdf_info("Page size"), c.page_size);
     EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
     EXPECT_NE(text.find(c.title), std::string::npos);

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "charts/charts/chart_run.h"
 #include "tests/support/harness.h"
@@ -21,6 +22,19 @@ void write_database_999(const std::filesystem::path& folder);
 bool installed(const std::string& program);
 // Runs a shell command line; returns its exit status, its standard output in `out`.
 int run_command(const std::string& command, std::string* out = nullptr);
+
+// A word of a PDF as pdftotext -bbox finds it: its page (from 1), where it stands and its font
+// size. A word's box is as high as its font's ascent and descent, 1.164 of the size in the
+// DejaVu fonts the pictures are set in.
+struct PdfWord {
+  int page = 0;
+  double page_height = 0;
+  double top = 0, bottom = 0;
+  double size = 0;
+  std::string text;  // UTF-8
+};
+inline constexpr double kDejaVuHeightPerPoint = 1.164;
+std::vector<PdfWord> pdf_words(const std::string& pdf_file);
 
 class DrawingTest : public KinrollTest {};
 

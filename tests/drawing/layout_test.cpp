@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/charts/chart_frame.h"
 #include "charts/charts/chart_run.h"
 #include "charts/database/person_table.h"
 #include "drawing/tree_picture.h"
@@ -26,17 +27,33 @@ void expect_sound_layout(const drawing::Picture& picture) {
   EXPECT_EQ(boxes_outside(picture), std::vector<std::string>{});
 }
 
-// Pedigree: a box for every slot the text shows, the unrecorded ones dashed. Ancestors: a box
-// for every line of the text, and dashed ones only beside them. Descendants: each person of
-// the text once in full, and only those named again in reference boxes.
-void expect_persons_of_text_chart(const charts::ChartRequest& request, const drawing::Picture& picture) {
-  const Persons text = text_chart_persons(request);
+// The unrecorded parents of recorded persons in the ancestor table of `generations`: the
+// dashed boxes of a compressed tree.
+int missing_parents(int generations) {
+  int missing = 0;
+  for (int slot = 2; slot < (1 << generations); ++slot)
+    if (charts::ancestor_table[static_cast<std::size_t>(slot)] == 0 && charts::ancestor_table[static_cast<std::size_t>(slot / 2)] != 0)
+      ++missing;
+  return missing;
+}
+
+// Pedigree: a box for every recorded person of the text, and dashed ones for the parents they
+// lack; in the full frame a box for every slot the text shows. Ancestors: a box for every
+// line of the text, and dashed ones only beside them. Descendants: each person of the text
+// once in full, and only those named again in reference boxes.
+void expect_persons_of_text_chart(const charts::ChartRequest& request, const drawing::Picture& picture, bool compress = true) {
+  Persons text = text_chart_persons(request);
   ASSERT_FALSE(text.empty());
   Persons full = drawn_persons(picture, BoxKind::person);
   switch (request.kind) {
     case ChartKind::pedigree: {
       const Persons unrecorded = drawn_persons(picture, BoxKind::unrecorded);
       if (!unrecorded.empty()) full[0] = unrecorded.at(0);
+      if (compress) {
+        const int missing = missing_parents(std::min(8, std::stoi(request.generations)));
+        if (missing > 0) text[0] = missing;
+        if (missing == 0) text.erase(0);
+      }
       EXPECT_EQ(full, text);
       break;
     }
@@ -91,9 +108,13 @@ TEST_F(DrawingTest, SampleFamilyTreesMatchTheirTextCharts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const drawing::Picture picture = drawing::chart_picture(c.request);
-    expect_sound_layout(picture);
-    expect_persons_of_text_chart(c.request, picture);
+    for (const drawing::TreeOptions& options : {drawing::TreeOptions{true, drawing::Direction::down},
+                                                drawing::TreeOptions{false, drawing::Direction::right}}) {
+      SCOPED_TRACE(options.compress ? "compressed, down" : "full frame, right");
+      const drawing::Picture picture = drawing::chart_picture(c.request, options);
+      expect_sound_layout(picture);
+      if (c.request.kind != ChartKind::ancestors || options.compress) expect_persons_of_text_chart(c.request, picture, options.compress);
+    }
   }
 }
 
@@ -130,9 +151,11 @@ TEST_F(DrawingTest, WholeTreeOfTheLargestDataBase) {
                         Case{tree_request(ChartKind::pedigree, 999, "8"), "pedigree of person 999"},
                         Case{tree_request(ChartKind::ancestors, 999, "11"), "ancestors of person 999"}}) {
     SCOPED_TRACE(c.what);
-    const drawing::Picture picture = drawing::chart_picture(c.request);
-    expect_sound_layout(picture);
-    expect_persons_of_text_chart(c.request, picture);
+    for (const drawing::Direction direction : {drawing::Direction::down, drawing::Direction::right}) {
+      const drawing::Picture picture = drawing::chart_picture(c.request, {true, direction});
+      expect_sound_layout(picture);
+      expect_persons_of_text_chart(c.request, picture);
+    }
   }
 }
 
