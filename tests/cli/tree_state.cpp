@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 TreeState tree_state(const fs::path& root) {
   TreeState state;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
+    // Lexically: fs::relative would follow a link and name the file it leads to.
+    const std::string name = entry.path().lexically_relative(root).string();
     const fs::file_status status = entry.symlink_status();
     if (fs::is_symlink(status)) {
       state[name] = "link " + fs::read_symlink(entry.path()).string();
