@@ -10,7 +10,8 @@ PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux lib
 	libcairo2-dev libfontconfig-dev fonts-dejavu-core scdoc man-db groff-base nlohmann-json3-dev
 # The real clients the interchange tests prove the files with; `make test` skips a client's
 # tests with a plain message where it is missing.
-CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium clang libclang-rt-14-dev
+CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium clang libclang-rt-14-dev \
+	bash-completion zsh fish
 SCRATCH := $(BUILD)/sample
 # Where `make install` puts the programs (PREFIX/bin) and their manual pages (PREFIX/share/man);
 # DESTDIR, when given, is put in front of it, for staging a package.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/completion.h"
 #include "console/console.h"
 #include "console/program_frame.h"
 
@@ -127,6 +128,8 @@ int cli::run_kinroll(int argc, char** argv) {
     runners.emplace_back(added, std::move(runner));
   }
 
+  if (argc >= 2 && std::string(argv[1]) == cli::kCompleteCommand)
+    return cli::complete_command_line(app, std::vector<std::string>(argv + 2, argv + argc));
   // A first word that names no command would otherwise read as "a subcommand is required".
   if (argc < 2) return cli::fail("a command is required; see 'kinroll --help'", 2);
   const std::string first = argv[1];

@@ -150,7 +150,7 @@ Runner setup_persons_command(CLI::App& app) {
       "Examples:\n"
       "  kinroll persons Sjöberg\n"
       "  kinroll persons --format tsv | cut -f1,3");
-  command->add_option("TEXT", o->text, "Part of the name; capitals and accents may differ");
+  command->add_option("TEXT", o->text, "Part of the name; capitals and accents may differ")->type_name("NAME");
   command
       ->add_option_function<std::string>(
           "--format",

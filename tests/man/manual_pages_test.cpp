@@ -174,6 +174,24 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
               kinroll_test::read_file(std::string(KINROLL_SAMPLE_DIR) + "/" + file));
     EXPECT_EQ(kinroll_test::read_file((copy / file).string()), kinroll_test::read_file(std::string(KINROLL_SAMPLE_DIR) + "/" + file));
   }
+  // Each shell finds the completion where it looks under the prefix: bash-completion and fish
+  // in the data folders XDG_DATA_DIRS names (here the staged share/), zsh on its fpath.
+  const std::string share = (prefix / "share").string();
+  const std::string path = "PATH=" + quoted((prefix / "bin").string()) + ":\"$PATH\" ";
+  if (installed("bash") && fs::exists("/usr/share/bash-completion/bash_completion")) {
+    const Ran bash = shell(path + "XDG_DATA_DIRS=" + quoted(share) +
+                           " bash -c '. /usr/share/bash-completion/bash_completion; __load_completion kinroll; complete -p kinroll'");
+    EXPECT_EQ(bash.output, "complete -F _kinroll kinroll\n");
+  }
+  if (installed("fish")) {
+    const Ran fish = shell(path + "XDG_DATA_DIRS=" + quoted(share) + " fish -c 'complete -C \"kinroll he\"'");
+    EXPECT_EQ(fish.output, "help\tShow the help of kinroll, or of COMMAND\n");
+  }
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/zsh/site-functions/_kinroll"));
+  if (installed("zsh")) {
+    const std::vector<std::string> fpath = lines_of(shell("zsh -f -c 'print -l $fpath'").output);
+    EXPECT_TRUE(has_line(fpath, "/usr/local/share/zsh/site-functions"));
+  }
   // The installed kinroll draws with the module installed for it, as the built one does.
   EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-drawing.so"));
   const std::string chart = " chart pedigree 68 --dates --data " + quoted(KINROLL_SAMPLE_DIR) + " --format svg -o - 2>&1";
