@@ -75,6 +75,23 @@ void install_handlers() {
   }
 }
 
+// End signals wait while the object lives, and come after it.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int sig : kEndSignals) sigaddset(&held, sig);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 // --- Names -----------------------------------------------------------------------------
 
 [[noreturn]] void fail(const std::string& output, int error_number) {
@@ -258,10 +275,14 @@ OutputFile::OutputFile(const std::string& output) : output_(output) {
   const std::string folder = folder_of(target_);
   sweep_dead_temporaries(folder);
   std::string temporary = temporary_name_pattern(target_);
-  fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd_ < 0) fail(output, errno);
-  temporary_ = temporary;
-  removed_on_end_ = std::make_unique<RemovedOnEndSignal>(temporary_);
+  {
+    // An end signal between the making of the file and its guard would leave it behind.
+    const EndSignalsHeld held;
+    fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd_ < 0) fail(output, errno);
+    temporary_ = temporary;
+    removed_on_end_ = std::make_unique<RemovedOnEndSignal>(temporary_);
+  }
   // The lock tells a later sweep that this writer is still at work.
   ::flock(fd_, LOCK_EX);
   // mkstemp makes the file for its owner alone: a replaced file keeps its permissions, a new
@@ -300,9 +321,13 @@ void OutputFile::commit() {
   if (::fsync(fd_) != 0) fail(output_, errno);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) fail(output_, errno);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(output_, errno);
-  temporary_.clear();
-  removed_on_end_.reset();
+  {
+    // Once renamed, the temporary name is the user's file: no signal may remove it then.
+    const EndSignalsHeld held;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(output_, errno);
+    temporary_.clear();
+    removed_on_end_.reset();
+  }
   // The rename itself reaches the disk with its folder.
   if (const int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);

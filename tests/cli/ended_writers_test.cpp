@@ -1,0 +1,102 @@
+// chart -o and export-gedcom -o ended by a signal at random moments: the output is the old
+// file or the new one, never a part; an end signal leaves no temporary file, and what a
+// SIGKILL leaves is gone after the next run.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/process.h"
+#include "tests/cli/tree_state.h"
+#include "tests/support/harness.h"
+
+namespace kinroll_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTrials = 25;
+const std::string kOld = "the output of an earlier run\n";
+
+pid_t start_kinroll(const std::vector<std::string>& args) {
+  std::vector<std::string> words{built_program("kinroll")};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The exit status, or 128 + the signal that ended it.
+int wait_for(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class EndedWritersTest : public KinrollTest {
+ protected:
+  void SetUp() override {
+    KinrollTest::SetUp();
+    ASSERT_EQ(run_process(built_program("make_database"), {"--generate", "999", "big"}).status, 0);
+    ASSERT_EQ(run_process(built_program("make_database"), {"--options", "big"}).status, 0);
+  }
+};
+
+TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) {
+  const std::vector<std::vector<std::string>> writers = {
+      {"chart", "descendants", "1", "-g", "20", "--format", "svg", "--data", "big", "-o", "out"},
+      {"export-gedcom", "--data", "big", "-o", "out"},
+  };
+  const int signals[] = {SIGKILL, SIGTERM, SIGINT, SIGHUP};
+  std::mt19937 random(29);
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.front());
+    const auto started = Clock::now();
+    ASSERT_EQ(wait_for(start_kinroll(writer)), 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    const std::string written = read_file("out");
+    ASSERT_GT(written.size(), 100000u);
+    int ended_by_signal = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+      const int sig = signals[trial % 4];
+      SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(sig));
+      write_file("out", kOld);
+      const pid_t child = start_kinroll(writer);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (took.count() + 1)));
+      ::kill(child, sig);
+      const int status = wait_for(child);
+      if (status == 128 + sig) ++ended_by_signal;
+      const std::string after = read_file("out");
+      EXPECT_TRUE(after == kOld || after == written) << after.size() << " bytes";
+      if (sig != SIGKILL) {
+        EXPECT_EQ(temporary_names("."), std::vector<std::string>{});
+      }
+      // The next run finds what a killed one left, and removes it.
+      ASSERT_EQ(wait_for(start_kinroll(writer)), 0);
+      EXPECT_EQ(read_file("out"), written);
+      EXPECT_EQ(temporary_names("."), std::vector<std::string>{});
+    }
+    // The moments fell inside the runs, not all after their end.
+    EXPECT_GE(ended_by_signal, kTrials / 3);
+  }
+}
+
+}  // namespace
+}  // namespace kinroll_test
