@@ -2,6 +2,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <png.h>
+
+#include <bit>
+#include <csetjmp>
+#include <cstddef>
 
 #include "console/console.h"
 #include "drawing/failure.h"
@@ -39,6 +44,73 @@ void finish_surface(cairo_surface_t* surface, const char* what) {
   check_cairo(status, what);
 }
 
+namespace {
+
+// Boxes, lines and text on flat colours deflate well unfiltered: at zlib's level 6 an
+// 8-generation pedigree comes out a sixth smaller than through cairo's writer (libpng's
+// adaptive filters) in half the time; level 9 saves 3 % more for twice the time.
+constexpr int kPngCompression = 6;
+constexpr int kPngFilters = PNG_FILTER_NONE;
+
+struct PngWriter {
+  std::string* out;
+  std::string error;
+};
+
+void png_error_function(png_structp png, png_const_charp message) {
+  static_cast<PngWriter*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+void png_warning_function(png_structp, png_const_charp) {}
+
+void png_append(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<PngWriter*>(png_get_io_ptr(png))->out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void png_flush_nothing(png_structp) {}
+
+// libpng's own way of failing is a long jump back here; nothing of C++ lives between.
+bool write_png_rows(png_structp png, png_infop info, cairo_surface_t* surface) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char* pixels = cairo_image_surface_get_data(surface);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The pixel density, so that a reader prints the picture at its size in points.
+  const auto per_metre = static_cast<png_uint_32>(kPixelsPerPoint * 72 / 0.0254 + 0.5);
+  png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+  png_set_compression_level(png, kPngCompression);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
+  png_write_info(png, info);
+  // Cairo keeps a pixel as one 32-bit word, x R G B from its high byte down.
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  } else {
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+  }
+  for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::ptrdiff_t>(y) * stride);
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace
+
+void write_png(cairo_surface_t* surface, std::string& out) {
+  cairo_surface_flush(surface);
+  PngWriter writer{&out, {}};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, png_error_function, png_warning_function);
+  if (png == nullptr) fail("cannot write the PNG picture: out of memory");
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &writer, png_append, png_flush_nothing);
+  const bool written = info != nullptr && write_png_rows(png, info, surface);
+  png_destroy_write_struct(&png, &info);
+  if (!written) fail("cannot write the PNG picture: " + (writer.error.empty() ? std::string("out of memory") : writer.error));
+}
+
 void finish_picture(cairo_t* cr, cairo_surface_t* surface, std::string* png, const char* drawing, const char* writing) {
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
@@ -50,9 +122,13 @@ void finish_picture(cairo_t* cr, cairo_surface_t* surface, std::string* png, con
     finish_surface(surface, writing);
     return;
   }
-  const cairo_status_t written = cairo_surface_write_to_png_stream(surface, append_to_string, png);
+  try {
+    write_png(surface, *png);
+  } catch (...) {
+    cairo_surface_destroy(surface);
+    throw;
+  }
   cairo_surface_destroy(surface);
-  check_cairo(written, writing);
 }
 
 }  // namespace drawing

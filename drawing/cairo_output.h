@@ -14,8 +14,12 @@ cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned i
 // A vector surface (SVG or PDF) of the given size in points writing into `out`.
 cairo_surface_t* vector_surface(Format format, double width, double height, std::string& out);
 
-// PNG pixels to a point, for every picture drawn as PNG.
+// PNG pixels to a point, for every picture drawn as PNG: 108 to the inch, so that the
+// smallest text, 7 points, is 10 pixels high.
 inline constexpr double kPixelsPerPoint = 1.5;
+
+// The image surface as PNG appended to `out`, through libpng.
+void write_png(cairo_surface_t* surface, std::string& out);
 
 // An RGB image surface of the given size in pixels, for a PNG.
 cairo_surface_t* image_surface(int width, int height);

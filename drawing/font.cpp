@@ -9,10 +9,18 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "drawing/failure.h"
 #include "console/cp437.h"
+
+#ifndef KINROLL_FONT_FOLDER
+#define KINROLL_FONT_FOLDER ""
+#endif
+#ifndef KINROLL_FONT_CACHE
+#define KINROLL_FONT_CACHE "/var/cache/fontconfig"
+#endif
 
 namespace drawing {
 namespace {
@@ -58,8 +66,26 @@ void release_font_caches_at_exit() {
   static_cast<void>(registered);
 }
 
+// Fontconfig would read its whole configuration (well over a hundred files) and the caches of
+// every font folder before it answers, when the pictures need one family of one folder.
+// Unless the user points fontconfig elsewhere (FONTCONFIG_FILE, FONTCONFIG_PATH), it is given
+// that folder and the system's cache of it, and nothing more (a font file scanned anew costs
+// more than the whole picture); where the folder is missing it looks as it always does.
+void use_the_font_folder() {
+  const std::string folder = KINROLL_FONT_FOLDER;
+  if (folder.empty() || std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr) return;
+  const std::string text = "<fontconfig><dir>" + folder + "</dir><cachedir>" KINROLL_FONT_CACHE
+                           "</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return;
+  if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcFalse) && FcConfigBuildFonts(config))
+    FcConfigSetCurrent(config);
+  FcConfigDestroy(config);
+}
+
 std::string find_family(FontStyle style) {
-  release_font_caches_at_exit();
+  static const bool chosen = (release_font_caches_at_exit(), use_the_font_folder(), true);
+  static_cast<void>(chosen);
   const std::array<const char*, 2> proportional = {"DejaVu Sans", "DejaVu Serif"};
   const std::array<const char*, 2> monospace = {"DejaVu Sans Mono", "Noto Sans Mono"};
   for (const char* wanted : style == FontStyle::monospace ? monospace : proportional) {
