@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "console/files.h"
@@ -70,33 +72,85 @@ void note_refusal(ProgramLookup& refused, Lookup why) {
   if (refused.result == Lookup::not_found) refused.result = why;
 }
 
-}  // namespace
-
-ProgramLookup find_program(const std::string& name, const std::string& search_path) {
-  if (name.empty()) return {Lookup::not_found, ""};
-  if (name.find('/') != std::string::npos) {
-    if (!is_regular_file(name)) return {Lookup::not_found, ""};
-    if (::access(name.c_str(), X_OK) != 0) return {Lookup::not_executable, ""};
-    return {Lookup::found, name};
-  }
-  ProgramLookup refused{Lookup::not_found, ""};
+// The first program of `names` in the directories of PATH.
+ProgramLookup search_path_directories(const std::vector<std::string>& names, const std::string& search_path,
+                                      ProgramLookup& refused) {
   for (const std::string& directory : absolute_directories_of(search_path)) {
-    for (const std::string& path : candidates_in(directory, name)) {
-      if (::access(path.c_str(), X_OK) == 0) return {Lookup::found, path};
-      note_refusal(refused, Lookup::not_executable);
+    for (const std::string& name : names) {
+      for (const std::string& path : candidates_in(directory, name)) {
+        if (::access(path.c_str(), X_OK) == 0) return {Lookup::found, path, name};
+        note_refusal(refused, Lookup::not_executable);
+      }
     }
   }
-  for (const std::string& path : candidates_in(".", name)) {
-    const Lookup verdict = data_folder_verdict(path);
-    if (verdict == Lookup::found) return {Lookup::found, path};
-    note_refusal(refused, verdict);
+  return {Lookup::not_found, "", ""};
+}
+
+// The first program of `names` in `directory` that this user may trust.
+ProgramLookup search_trusted_directory(const std::vector<std::string>& names, const std::string& directory,
+                                       ProgramLookup& refused) {
+  for (const std::string& name : names) {
+    for (const std::string& path : candidates_in(directory, name)) {
+      const Lookup verdict = data_folder_verdict(path);
+      if (verdict == Lookup::found) return {Lookup::found, path, name};
+      note_refusal(refused, verdict);
+    }
   }
+  return {Lookup::not_found, "", ""};
+}
+
+ProgramLookup search(const std::vector<std::string>& names, const std::string& own_folder,
+                     const std::string& search_path) {
+  ProgramLookup refused{Lookup::not_found, "", ""};
+  for (const std::string& name : names) {
+    if (name.find('/') == std::string::npos) continue;
+    if (!is_regular_file(name)) return {Lookup::not_found, "", ""};
+    if (::access(name.c_str(), X_OK) != 0) return {Lookup::not_executable, "", ""};
+    return {Lookup::found, name, name};
+  }
+  if (!own_folder.empty()) {
+    const ProgramLookup beside = search_trusted_directory(names, own_folder, refused);
+    if (beside.result == Lookup::found) return beside;
+  }
+  const ProgramLookup on_path = search_path_directories(names, search_path, refused);
+  if (on_path.result == Lookup::found) return on_path;
+  const ProgramLookup in_data_folder = search_trusted_directory(names, ".", refused);
+  if (in_data_folder.result == Lookup::found) return in_data_folder;
   return refused;
 }
 
-ProgramLookup find_program(const std::string& name) {
-  const char* path_variable = std::getenv("PATH");
-  return find_program(name, path_variable ? path_variable : "");
+std::string path_variable() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "";
+}
+
+}  // namespace
+
+ProgramLookup find_program(const std::string& name, const std::string& search_path) {
+  if (name.empty()) return {Lookup::not_found, "", ""};
+  return search({name}, "", search_path);
+}
+
+ProgramLookup find_program(const std::string& name) { return find_program(name, path_variable()); }
+
+std::string own_program_folder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !self.is_absolute()) return "";
+  return self.parent_path().string();
+}
+
+ProgramLookup find_handover_program(const std::vector<std::string>& names, const std::string& own_folder,
+                                    const std::string& search_path) {
+  std::vector<std::string> asked;
+  for (const std::string& name : names)
+    if (!name.empty()) asked.push_back(name);
+  if (asked.empty()) return {Lookup::not_found, "", ""};
+  return search(asked, own_folder, search_path);
+}
+
+ProgramLookup find_handover_program(const std::vector<std::string>& names) {
+  return find_handover_program(names, own_program_folder(), path_variable());
 }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 // from someone else can bring programs of its own.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace console {
 
@@ -17,6 +18,7 @@ enum class Lookup {
 struct ProgramLookup {
   Lookup result = Lookup::not_found;
   std::string path;  // the file to start when found
+  std::string name;  // which of the names asked for was found
 };
 
 // Finds `name` without regard to case: in each absolute directory of `search_path` (PATH,
@@ -28,5 +30,17 @@ struct ProgramLookup {
 ProgramLookup find_program(const std::string& name, const std::string& search_path);
 // find_program on this process's PATH.
 ProgramLookup find_program(const std::string& name);
+
+// The folder of this process's own program file, empty when it cannot be told.
+std::string own_program_folder();
+
+// The look-up of a hand-over between Kinroll's own programs, so that programs built or
+// installed together find each other: first in `own_folder` (the folder of this program's
+// file), under the data folder's checks, then as find_program does; each place is searched
+// for every name in turn before the next place. A name with a '/' is taken as the path.
+ProgramLookup find_handover_program(const std::vector<std::string>& names, const std::string& own_folder,
+                                    const std::string& search_path);
+// find_handover_program beside this program's own file and on this process's PATH.
+ProgramLookup find_handover_program(const std::vector<std::string>& names);
 
 }  // namespace console

@@ -25,19 +25,30 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
   console::write(cut_or_fill(prompt, kShownColumns));
   console::move_cursor(kAnswerRow, 1);
   console::write(cut_or_fill(value, kShownColumns));
+  if (edit_field(kAnswerRow, 1, field_width, FieldKeys::line) == FieldEnd::cancelled) return std::nullopt;
+  return read_field(kAnswerRow, 1, field_width);
+}
 
+FieldEnd edit_field(int row, int column, int width, FieldKeys keys) {
+  if (width < 1) width = 1;
   int position = 0;
   auto back_to_start = [&] {
-    console::move_cursor(kAnswerRow, 1);
+    console::move_cursor(row, column);
     console::show_cursor(true);
     position = 0;
   };
   // Blanks the field from the cursor to its end; the cursor stays where it is.
   auto blank_to_end = [&] {
-    const int column = console::cursor_column();
-    console::write(std::string(static_cast<std::size_t>(field_width - position), ' '));
-    console::move_cursor(kAnswerRow, column);
+    const int at = console::cursor_column();
+    console::write(std::string(static_cast<std::size_t>(width - position), ' '));
+    console::move_cursor(row, at);
   };
+  auto leave = [&](FieldEnd end) {
+    console::move_cursor(row, column);
+    console::show_cursor(false);
+    return end;
+  };
+  const bool window = keys == FieldKeys::window;
   back_to_start();
   for (;;) {
     const console::Key key = console::wait_key();
@@ -46,12 +57,17 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
       if (scan == console::kScanDelete) {
         blank_to_end();
       } else if (scan == console::kScanShiftTab) {
+        if (window) return leave(FieldEnd::previous);
         back_to_start();
+      } else if (window && scan == console::kScanUp) {
+        return leave(FieldEnd::previous);
+      } else if (window && scan == console::kScanDown) {
+        return leave(FieldEnd::next);
       } else if (scan == console::kScanRight) {
-        console::move_cursor(kAnswerRow, console::cursor_column() + 1);
-        if (++position >= field_width) back_to_start();
+        console::move_cursor(row, console::cursor_column() + 1);
+        if (++position >= width) back_to_start();
       } else if (scan == console::kScanLeft && position > 0) {
-        console::move_cursor(kAnswerRow, console::cursor_column() - 1);
+        console::move_cursor(row, console::cursor_column() - 1);
         --position;
       }
       continue;
@@ -59,10 +75,11 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
     const char c = key[0];
     if (c == console::kBackspace) {
       if (position > 0) {
-        console::move_cursor(kAnswerRow, console::cursor_column() - 1);
+        console::move_cursor(row, console::cursor_column() - 1);
         --position;
       }
     } else if (c == console::kTab) {
+      if (window) return leave(FieldEnd::next);
       back_to_start();
     } else if (c == console::kCtrlU) {
       back_to_start();
@@ -70,22 +87,24 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
     } else if (c == console::kCtrlK) {
       blank_to_end();
     } else if (c == console::kEnter) {
-      console::move_cursor(kAnswerRow, 1);
-      console::show_cursor(false);
-      std::string answer;
-      for (int column = 1; column <= field_width; ++column) {
-        const char shown = console::char_at(kAnswerRow, column);
-        answer.push_back(shown == '_' ? ' ' : shown);
-      }
-      return answer;
+      return leave(FieldEnd::accepted);
     } else if (c == console::kEsc) {
       console::show_cursor(false);
-      return std::nullopt;
+      return FieldEnd::cancelled;
     } else {
       console::write(std::string(1, c));
-      if (++position >= field_width) back_to_start();
+      if (++position >= width) back_to_start();
     }
   }
+}
+
+std::string read_field(int row, int column, int width) {
+  std::string text;
+  for (int at = column; at < column + width; ++at) {
+    const char shown = console::char_at(row, at);
+    text.push_back(shown == '_' ? ' ' : shown);
+  }
+  return text;
 }
 
 }  // namespace charts

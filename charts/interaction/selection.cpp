@@ -72,8 +72,9 @@ int typed_person_number(const std::string& text) {
 
 // A typed person number fits that person alone. Positions outside the table hold an empty
 // name, which never fits.
-bool fits(int position, const std::string& text, int typed) {
+bool fits(int position, const std::string& text, int typed, const PersonFilter& offered) {
   if (position < 1 || position > person_count) return false;
+  if (offered && !offered(position)) return false;
   if (typed != 0) return position == typed;
   return person(position).name.find(text) != std::string::npos;
 }
@@ -111,6 +112,19 @@ void show_person(int n) {
   write_at(9, 70, field_text(record, person_field::death_date));
 }
 
+// The look-up and the window for a text already asked for: 0 when nobody fits (said on
+// row 25) or the window gives nobody; after a choice name_text is the person's name.
+int choose_found(std::string& name_text, const PersonFilter& offered) {
+  const FoundPerson found = find_person(name_text, offered);
+  if (found.person == 0) {
+    show_message(found.error_text, "", "");
+    return 0;
+  }
+  const int chosen = browse_persons(name_text, offered);
+  if (chosen != 0) name_text = person(chosen).name;
+  return chosen;
+}
+
 }  // namespace
 
 void select_person() {
@@ -125,31 +139,31 @@ void select_person() {
   settings.name_text = trailing_blanks_removed(*answer);
   // The names scan looks the text up itself.
   if (settings.scan_mode) return;
-  const FoundPerson found = find_person(settings.name_text);
-  if (found.person == 0) {
-    show_message(found.error_text, "", "");
-    settings.selected_person = 0;
-    return;
-  }
-  settings.selected_person = browse_persons(settings.name_text);
-  if (settings.selected_person != 0) settings.name_text = person(settings.selected_person).name;
+  settings.selected_person = choose_found(settings.name_text, {});
 }
 
-FoundPerson find_person(const std::string& text) {
+std::optional<int> choose_person(const std::string& prompt, std::string& name_text, const PersonFilter& offered) {
+  const auto answer = edit_line(prompt, name_text, kNameWidth);
+  if (!answer) return std::nullopt;
+  name_text = trailing_blanks_removed(*answer);
+  return choose_found(name_text, offered);
+}
+
+FoundPerson find_person(const std::string& text, const PersonFilter& offered) {
   // console::whole holds huge values at the ends of the int range, so they go by their sign.
   const int value = console::whole(console::number_of(text));
   if (value > 0) {
-    if (value <= person_count) return {value, ""};
+    if (value <= person_count && (!offered || offered(value))) return {value, ""};
   } else if (text.empty()) {
     return {0, ""};
   } else {
     for (int n = 1; n <= person_count; ++n)
-      if (person(n).name.find(text) != std::string::npos) return {n, ""};
+      if (person(n).name.find(text) != std::string::npos && (!offered || offered(n))) return {n, ""};
   }
   return {0, "Not in Data Base ... " + text + " ... "};
 }
 
-int browse_persons(const std::string& text) {
+int browse_persons(const std::string& text, const PersonFilter& offered) {
   show_legend();
   draw_box(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
   show_fixed_texts();
@@ -157,7 +171,7 @@ int browse_persons(const std::string& text) {
   int position = 1;
   int direction = +1;
   for (;;) {
-    if (fits(position, text, typed)) {
+    if (fits(position, text, typed, offered)) {
       show_person(position);
       const WindowKey key = read_window_key();
       if (key == WindowKey::select) return position;

@@ -164,9 +164,10 @@ void report_program_missing(const std::string& name, console::Lookup why) {
 }
 
 // Hands over only to a program that is there: the files stay open until then, so a QUIT
-// that finds nothing leaves the session as it was.
+// that finds nothing leaves the session as it was. The one built or installed beside this
+// program comes first, so the programs of one build start each other.
 void hand_over_to(const std::string& name) {
-  const console::ProgramLookup lookup = console::find_program(name);
+  const console::ProgramLookup lookup = console::find_handover_program({name});
   if (lookup.result != console::Lookup::found) {
     report_program_missing(name, lookup.result);
     return;

@@ -12,13 +12,7 @@ MenuTable menu_table;
 
 namespace {
 
-struct Row {
-  const char* keyword;
-  const char* description;
-};
-
-// "/" closes a menu and opens the next; "//" ends the table.
-constexpr Row kTable[] = {
+constexpr MenuRow kTable[] = {
     {"PEDIGREE", "Standard Pedigree Chart"},
     {"DESCENDANTS", "Indented Free-Form Descendants Chart"},
     {"ANCESTORS", "Indented Free-Form Ancestors Chart"},
@@ -105,12 +99,14 @@ void use_text_colours() { console::set_colour(settings.text_colour, settings.bac
 
 }  // namespace
 
-void load_menu_table() {
+void load_menu_table() { load_menu_table(kTable); }
+
+void load_menu_table(std::span<const MenuRow> rows) {
   MenuTable& t = menu_table;
   int i = 1;
   int m = 1;
   t.menu_first[1] = 1;
-  for (const Row& row : kTable) {
+  for (const MenuRow& row : rows) {
     const std::string k = row.keyword;
     if (k == "//") break;
     if (k[0] == '/') {

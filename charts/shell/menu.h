@@ -1,6 +1,7 @@
 // The built-in menu table and the keyword menu bar on rows 3 and 4.
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 
 namespace charts {
@@ -42,7 +43,17 @@ struct MenuTable {
 
 extern MenuTable menu_table;
 
+// One row of a menu table as a program ships it: "/" closes a menu and opens the next, "//"
+// ends the table.
+struct MenuRow {
+  const char* keyword;
+  const char* description;
+};
+
+// Loads the charts program's own table.
 void load_menu_table();
+// Loads another program's table into the same menu bar (the maintenance programs share it).
+void load_menu_table(std::span<const MenuRow> rows);
 // Shows menu m and returns the chosen keyword's position in it (from 1), 0 for Esc.
 int run_menu(int m);
 // Redraws the menu last run with its last result highlighted, without waiting.

@@ -99,6 +99,12 @@ OptionFileNames option_file_names(const std::string& first_record) {
 }
 
 void start_charts() {
+  open_screen();
+  load_menu_table();
+  command_loop();
+}
+
+void open_screen() {
   // A wrong date would reach every chart heading, so it stops the program before anything.
   if (const std::string problem = console::today_setting_problem(); !problem.empty())
     throw console::ProgramEnd{1, problem, ""};
@@ -119,8 +125,6 @@ void start_charts() {
   console::set_border(settings.background_colour);
   console::clear_screen();
   draw_banner();
-  load_menu_table();
-  command_loop();
 }
 
 void draw_banner() {

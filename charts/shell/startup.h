@@ -8,6 +8,10 @@ namespace charts {
 // Program entry after the console is installed: start-up, then the command loop, which never
 // returns; the program ends by console::ProgramEnd (QUIT, or a missing or wrong options file).
 void start_charts();
+// Start-up up to the menus: KINROLL_TODAY checked, the options file read (a missing, wrong
+// or invisible one ends the program with the two-line failure), the colours set, the screen
+// cleared and the banner drawn. The maintenance programs start the same way.
+void open_screen();
 
 // Reads KINROL.OPT (or the options file at `options_file`) into the settings. Returns false
 // (after showing the two-line failure text) when the file is empty, missing or lacks the

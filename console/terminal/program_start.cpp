@@ -12,7 +12,7 @@
 namespace console::terminal {
 
 int start_program(const std::string& name) {
-  const ProgramLookup lookup = find_program(name);
+  const ProgramLookup lookup = find_handover_program({name});
   switch (lookup.result) {
     case Lookup::found: break;
     case Lookup::not_found:

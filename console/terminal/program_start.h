@@ -1,5 +1,6 @@
 // Starting another program in this one's place, as the PC started KINROL-M or KINROL-R:
-// found as console::find_program finds it (PATH first, then the data folder), started
+// found as console::find_handover_program finds it (beside this program's own file, then
+// PATH, then the data folder), started
 // with execv and nothing else: a file the system cannot start is not handed to a shell.
 #pragma once
 #include <string>
