@@ -196,6 +196,13 @@ int browse_persons(const std::string& text, const PersonFilter& offered) {
   }
 }
 
+void show_in_window(int n) {
+  draw_box(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
+  show_fixed_texts();
+  show_person(n);
+  console::set_colour(settings.text_colour, settings.background_colour);
+}
+
 void draw_box(int top, int left, int bottom, int right) {
   console::set_colour(settings.highlight_colour, settings.highlight_background);
   const std::size_t inside = right - left > 1 ? static_cast<std::size_t>(right - left - 1) : 0;

@@ -31,6 +31,9 @@ FoundPerson find_person(const std::string& text, const PersonFilter& offered = {
 // The window; returns the chosen person number, or 0 after Esc or Space on an end marker.
 // A text that is a person number (as find_person reads it) fits that person alone.
 int browse_persons(const std::string& text, const PersonFilter& offered = {});
+// Draws the window with person n in it, as the window shows a person, and waits for nothing:
+// a person as a change has left it. The table must be loaded.
+void show_in_window(int n);
 // Sets the highlight colours and draws a single-line box with a blanked inside.
 void draw_box(int top, int left, int bottom, int right);
 // Blanks the window's value areas, shows the marker text and returns the key read on it.

@@ -13,11 +13,11 @@
 #include "charts/interaction/messages.h"
 #include "charts/interaction/selection.h"
 #include "charts/output/diskette.h"
+#include "charts/shell/handover.h"
 #include "charts/shell/menu.h"
 #include "charts/shell/settings.h"
 #include "charts/shell/startup.h"
 #include "console/console.h"
-#include "console/program_lookup.h"
 
 namespace charts {
 namespace {
@@ -143,37 +143,6 @@ void options_menu_loop() {
       default: break;
     }
   }
-}
-
-// Why `name` cannot be handed over, on row 25; the QUIT menu runs again after the Esc.
-void report_program_missing(const std::string& name, console::Lookup why) {
-  switch (why) {
-    case console::Lookup::not_executable:
-      show_message("", name, " found but may not be run (not executable) ... ");
-      break;
-    case console::Lookup::not_own:
-      show_message("", name, " in the data folder is not your own ... ");
-      break;
-    case console::Lookup::writable:
-      show_message("", name, " in the data folder is writable by others ... ");
-      break;
-    default:
-      show_message("", name, " not found in the data folder or on PATH ... ");
-      break;
-  }
-}
-
-// Hands over only to a program that is there: the files stay open until then, so a QUIT
-// that finds nothing leaves the session as it was. The one built or installed beside this
-// program comes first, so the programs of one build start each other.
-void hand_over_to(const std::string& name) {
-  const console::ProgramLookup lookup = console::find_handover_program({name});
-  if (lookup.result != console::Lookup::found) {
-    report_program_missing(name, lookup.result);
-    return;
-  }
-  console::close_all();
-  console::run_program(name);
 }
 
 // The screen is left as it is: the QUIT menu stays visible with the choice highlighted.

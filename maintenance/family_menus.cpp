@@ -1,0 +1,355 @@
+// The maintenance menus: persons are identified with the charts' selection window, entered in
+// the person window, and every change is handed to the editing core and said on the screen.
+#include "maintenance/family_menus.h"
+
+#include <string>
+
+#include "charts/database/person_table.h"
+#include "charts/database/records.h"
+#include "charts/interaction/messages.h"
+#include "charts/interaction/selection.h"
+#include "charts/shell/menu.h"
+#include "charts/shell/settings.h"
+#include "console/console.h"
+#include "maintenance/family_store.h"
+#include "maintenance/menus.h"
+#include "maintenance/person_window.h"
+#include "maintenance/row_messages.h"
+
+namespace maintenance {
+namespace {
+
+using charts::FieldEnd;
+
+constexpr std::size_t kWindowMessageRoom = 78;
+
+// The names typed last at each question, offered again the next time it is asked.
+struct Questions {
+  std::string individual;
+  std::string spouse;
+  std::string child;
+  std::string parents;
+};
+Questions typed;
+
+char sex_of(int n) {
+  const std::string sex = charts::field_text(charts::read_person_record(n), charts::person_field::sex);
+  return sex.empty() ? ' ' : sex[0];
+}
+
+std::string name_of(int n) { return charts::person(n).name; }
+
+// The person table as the last change left the data base: every change renumbers or links,
+// so the table is read again from the files the core has just committed.
+void reload_family() {
+  charts::reset_person_table();
+  charts::load_person_table();
+}
+
+// Whether there is anybody to identify; an empty data base is said on row 25.
+bool family_there() {
+  if (charts::person_count == 0) reload_family();
+  if (charts::person_count > 0) return true;
+  charts::show_message("Data Base empty, use ", "ADD NAME", " to create ... ");
+  return false;
+}
+
+// Says what a stored change is worth saying (out of sequence), or why it was refused;
+// returns whether it was stored. The table is read again after every stored change.
+bool stored(const Change& change) {
+  if (!change.stored()) {
+    say_refusal(change.refusal);
+    return false;
+  }
+  reload_family();
+  for (const std::string& notice : change.notices) say_problem(notice);
+  return true;
+}
+
+// "Use " "INDIVIDUAL-ID" " option before JOIN ... ", as the charts ask for SELECT before RUN.
+void ask_for_first(const std::string& keyword, const std::string& before) {
+  charts::show_message("Use ", keyword, " option before " + before + " ... ");
+}
+
+std::optional<int> identify(const std::string& prompt, std::string& text, const charts::PersonFilter& offered = {}) {
+  if (!family_there()) return std::nullopt;
+  return charts::choose_person(prompt, text, offered);
+}
+
+std::string window_line(const std::string& name, const std::string& what, const std::string& more) {
+  const std::string line = "  " + name + what;
+  return line.size() + more.size() <= kWindowMessageRoom ? line + more : line;
+}
+
+// ADD NAME: one person after the other until Enter on an empty window (or Esc).
+void add_names() {
+  charts::show_menu_choice();
+  clear_working_area();
+  draw_person_window({});
+  for (;;) {
+    int field = kName;
+    for (;;) {
+      if (edit_person_window(field) == FieldEnd::cancelled) return clear_working_area();
+      const PersonForm form = read_person_window();
+      if (is_blank(form)) return clear_working_area();
+      if (const std::string problem = form_problem(form, field); !problem.empty()) {
+        say_problem(problem);
+        continue;
+      }
+      if (stored(add_person(form))) {
+        draw_person_window({});
+        show_window_message(window_line(form.name, " has been added to the Data Base.", " Now type in the next person."));
+        break;
+      }
+    }
+  }
+}
+
+// CHANGE NAME: every field of the person window and the note pad of one person.
+void change_name() {
+  const std::optional<int> chosen = identify("Specify Name of Individual", typed.individual);
+  if (!chosen || *chosen == 0) return;
+  const int person = *chosen;
+  const PersonForm before = stored_person(person);
+  clear_working_area();
+  draw_person_window(before);
+  int field = kName;
+  for (;;) {
+    if (edit_person_window(field) == FieldEnd::cancelled) return clear_working_area();
+    const PersonForm form = read_person_window();
+    if (const std::string problem = form_problem(form, field); !problem.empty()) {
+      say_problem(problem);
+      continue;
+    }
+    if (form == before) {
+      show_window_message("  Nothing was changed.");
+      return;
+    }
+    if (stored(change_person(person, form, form.notes != before.notes))) {
+      show_window_message(window_line(form.name, " has been changed in the Data Base.", ""));
+      typed.individual = form.name;
+      return;
+    }
+  }
+}
+
+// SPOUSE: the two partners identified, then JOIN marries them with a date and a place.
+void spouse_menu_loop() {
+  int individual = 0;
+  int spouse = 0;
+  for (;;) {
+    switch (charts::run_menu(kSpouseMenu)) {
+      case 0: clear_working_area(); return;
+      case 1:
+        if (const auto chosen = identify("Specify Name of Individual", typed.individual)) {
+          individual = *chosen;
+          spouse = 0;
+        }
+        break;
+      case 2: {
+        if (individual == 0) {
+          ask_for_first("INDIVIDUAL-ID", "SPOUSE-ID");
+          break;
+        }
+        // Only persons of the other sex are offered as the spouse.
+        const char sex = sex_of(individual);
+        const auto other_sex = [sex](int n) {
+          const char s = sex_of(n);
+          return (s == '1' || s == '2') && s != sex;
+        };
+        if (const auto chosen = identify("Specify Name of Spouse", typed.spouse, other_sex)) spouse = *chosen;
+        break;
+      }
+      case 3: {
+        if (individual == 0) {
+          ask_for_first("INDIVIDUAL-ID", "JOIN");
+          break;
+        }
+        if (spouse == 0) {
+          ask_for_first("SPOUSE-ID", "JOIN");
+          break;
+        }
+        charts::show_menu_choice();
+        std::string date;
+        std::string place;
+        const bool entered = edit_marriage_window("Marriage of " + name_of(individual) + " and " + name_of(spouse), date, place);
+        clear_marriage_window();
+        if (!entered) break;
+        const Change change = marry(individual, spouse, date, place);
+        if (!stored(change)) break;
+        // The window shows the individual with the new marriage: the record that carries it.
+        charts::show_in_window(change.made.empty() ? individual : change.made.front());
+        individual = 0;
+        spouse = 0;
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// The parents a chosen record stands for: its own person and, when it is married, the spouse
+// of this record's marriage; father and mother by their sex.
+struct Parents {
+  int father = 0;
+  int mother = 0;
+};
+Parents parents_of_record(int record) {
+  const int spouse = charts::person(record).spouse;
+  Parents p;
+  if (sex_of(record) == '2') {
+    p.mother = record;
+    p.father = spouse;
+  } else {
+    p.father = record;
+    p.mother = spouse;
+  }
+  return p;
+}
+
+// PARENTS (of ADD and of CHANGE): the child and its parents identified, then JOIN links them.
+// ADD keeps parents already recorded; CHANGE puts the new ones in their place.
+void parents_menu_loop(bool replacing) {
+  int child = 0;
+  int parents_record = 0;
+  for (;;) {
+    switch (charts::run_menu(kParentsMenu)) {
+      case 0: clear_working_area(); return;
+      case 1:
+        if (const auto chosen = identify("Specify Name of Child", typed.child)) {
+          child = *chosen;
+          parents_record = 0;
+        }
+        break;
+      case 2: {
+        if (child == 0) {
+          ask_for_first("CHILD-ID", "PARENTS-ID");
+          break;
+        }
+        const int the_child = child;
+        const auto not_the_child = [the_child](int n) { return n != the_child; };
+        if (const auto chosen = identify("Specify Name of Parent", typed.parents, not_the_child)) parents_record = *chosen;
+        break;
+      }
+      case 3: {
+        if (child == 0) {
+          ask_for_first("CHILD-ID", "JOIN");
+          break;
+        }
+        if (parents_record == 0) {
+          ask_for_first("PARENTS-ID", "JOIN");
+          break;
+        }
+        charts::show_menu_choice();
+        const charts::PersonEntry& entry = charts::person(child);
+        if (!replacing && (entry.father != 0 || entry.mother != 0)) {
+          charts::show_message(name_of(child) + " has Parents already - use ", "CHANGE", " ... ");
+          break;
+        }
+        const Parents p = parents_of_record(parents_record);
+        const Change change = set_parents(child, p.father, p.mother);
+        if (!stored(change)) break;
+        const int moved_child = [&] {
+          for (const Moved& m : change.moved)
+            if (m.old_number == child) return m.new_number;
+          return child;
+        }();
+        charts::show_in_window(moved_child);
+        child = 0;
+        parents_record = 0;
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// MARRIAGE-INFO: a record that carries a marriage, then its date and place.
+void change_marriage_info() {
+  const auto married = [](int n) { return charts::person(n).spouse != 0; };
+  const std::optional<int> chosen = identify("Specify Name of Individual", typed.individual, married);
+  if (!chosen || *chosen == 0) return;
+  const int record = *chosen;
+  const int spouse = charts::person(record).spouse;
+  const std::string stored_record = charts::read_person_record(record);
+  std::string date = charts::field_text(stored_record, charts::person_field::marriage_date);
+  std::string place = charts::read_place(charts::field_value(stored_record, charts::person_field::marriage_place));
+  const bool entered = edit_marriage_window("Marriage of " + name_of(record) + " and " + name_of(spouse), date, place);
+  clear_marriage_window();
+  if (entered && stored(change_marriage(record, spouse, date, place))) charts::show_in_window(record);
+}
+
+// A deletion: the person identified (among those `offered`), asked once more with NO/YES,
+// then done; what was deleted, or why it was not, is said on row 25.
+void delete_one(int confirm_menu, const charts::PersonFilter& offered, Change (*remove)(int record),
+                const std::string& done) {
+  const std::optional<int> chosen = identify("Specify Name of Individual", typed.individual, offered);
+  if (!chosen || *chosen == 0) return;
+  const int record = *chosen;
+  const std::string name = name_of(record);
+  if (charts::run_menu(confirm_menu) != kYes) return charts::clear_window_area();
+  charts::show_menu_choice();
+  if (!stored(remove(record))) return;
+  charts::clear_window_area();
+  say_problem(name + done);
+}
+
+Change delete_the_person(int record) { return delete_person(record); }
+Change delete_the_marriage(int record) { return delete_marriage(record, charts::person(record).spouse); }
+Change delete_the_parents(int record) { return delete_parents(record); }
+
+void add_menu_loop() {
+  for (;;) {
+    switch (charts::run_menu(kAddMenu)) {
+      case 0: clear_working_area(); return;
+      case 1: add_names(); break;
+      case 2: spouse_menu_loop(); break;
+      case 3: parents_menu_loop(false); break;
+      default: break;
+    }
+  }
+}
+
+void change_menu_loop() {
+  for (;;) {
+    switch (charts::run_menu(kChangeMenu)) {
+      case 0: clear_working_area(); return;
+      case 1: change_name(); break;
+      case 2: parents_menu_loop(true); break;
+      case 3: change_marriage_info(); break;
+      default: break;
+    }
+  }
+}
+
+void delete_menu_loop() {
+  const auto married = [](int n) { return charts::person(n).spouse != 0; };
+  const auto with_parents = [](int n) { return charts::person(n).father != 0 || charts::person(n).mother != 0; };
+  for (;;) {
+    switch (charts::run_menu(kDeleteMenu)) {
+      case 0: clear_working_area(); return;
+      case 1: delete_one(kDeleteNameMenu, {}, delete_the_person, " has been deleted from the Data Base"); break;
+      case 2: delete_one(kDeleteSpouseMenu, married, delete_the_marriage, "'s marriage has been deleted from the Data Base"); break;
+      case 3: delete_one(kDeleteParentsMenu, with_parents, delete_the_parents, " is no longer linked to the parents"); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void reset_family_menus() { typed = Questions{}; }
+
+void maintenance_menu_loop() {
+  for (;;) {
+    switch (charts::run_menu(kMaintenanceMenu)) {
+      case 0: clear_working_area(); return;
+      case 1: add_menu_loop(); break;
+      case 2: change_menu_loop(); break;
+      case 3: delete_menu_loop(); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace maintenance

@@ -1,0 +1,15 @@
+// What the maintenance programs say on row 25: a problem or refusal in the charts' message
+// form, with the Esc pause. A text longer than row 25 leaves room for begins on row 24.
+#pragma once
+#include <string>
+
+namespace maintenance {
+
+// Says `text` (first letter made a capital, " ... " behind it) with the Esc pause; what does
+// not fit on row 25 before the pause goes on row 24 above it, cut at a blank, and row 24 is
+// blanked again after the Esc. Words beyond the two rows are cut, with " ...".
+void say_problem(const std::string& text);
+// The same for a change the data base refused: the editing core's reason, and NOT STORED.
+void say_refusal(const std::string& reason);
+
+}  // namespace maintenance
