@@ -109,6 +109,12 @@ void ChartsTerminal::expect_screen(const Rows& expected) {
   EXPECT_EQ(joined(session_->rows()), joined(expected));
 }
 
+std::string ChartsTerminal::charts_alone() {
+  const fs::path copy = alone_.path() / "charts";
+  if (!fs::exists(copy)) fs::copy_file(kCharts, copy);
+  return copy.string();
+}
+
 void ChartsTerminal::signal_program(int signal) {
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);

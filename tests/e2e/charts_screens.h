@@ -76,7 +76,13 @@ class ChartsTerminal : public ::testing::Test {
 
   void signal_program(int signal);
 
+  // A copy of the charts program in a folder of its own, without the maintenance programs
+  // that are built beside it, for the hand-overs that are to find them on PATH, in the data
+  // folder or not at all.
+  std::string charts_alone();
+
   TempDir dir_;
+  TempDir alone_;
   std::unique_ptr<TmuxSession> session_;
 };
 

@@ -156,7 +156,8 @@ TEST_F(ChartsInTerminal, SighupEndsWithStatus129AndTheTerminalRestored) {
 
 TEST_F(ChartsInTerminal, QuitToMaintenanceStartsKinrolMFoundWhateverItsCase) {
   write_script("kinrol-m", "echo \"maintenance program running\"\nexit 7\n");
-  start_at_main_menu();
+  ASSERT_NO_FATAL_FAILURE(copy_sample());
+  start_at_main_menu(program_line(charts_alone()));
   // Esc on its own: with a letter in the same breath the terminal sends an Alt-key.
   session_->send_keys({"Escape"});
   ASSERT_TRUE(session_->wait_for_row(3, kQuitMenu)) << session_->screen_dump();
@@ -166,7 +167,8 @@ TEST_F(ChartsInTerminal, QuitToMaintenanceStartsKinrolMFoundWhateverItsCase) {
 }
 
 TEST_F(ChartsInTerminal, QuitToReorganisationWithoutTheProgramSaysWhy) {
-  start_at_main_menu();
+  ASSERT_NO_FATAL_FAILURE(copy_sample());
+  start_at_main_menu(program_line(charts_alone()));
   // Esc on its own: with a letter in the same breath the terminal sends an Alt-key.
   session_->send_keys({"Escape"});
   ASSERT_TRUE(session_->wait_for_row(3, kQuitMenu)) << session_->screen_dump();

@@ -152,7 +152,7 @@ void HandoverTerminal::chart_ingrid_and_quit(const std::string& quit_key, Rows& 
 
 TEST_F(HandoverTerminal, MaintenanceAfterAChartStartsKinrolMWithTheDisketteFileOnDisk) {
   write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_all);
-  start(program_line(kCharts));
+  start(program_line(charts_alone()));
 
   press("o", 3, kOptionsMenu);
   open_diskette_file();
@@ -179,7 +179,7 @@ TEST_F(HandoverTerminal, MaintenanceAfterAChartStartsKinrolMWithTheDisketteFileO
 TEST_F(HandoverTerminal, PipedPrinterIsDoneAndLeavesNoTraceInKinrolM) {
   write_file("KINROL-M", started_program_script("KINROL-M"), fs::perms::owner_all);
   const fs::path printed = dir_.path() / "printed";
-  start(program_line(kCharts, {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
+  start(program_line(charts_alone(), {"KINROLL_PRINTER=|cat > " + shell_quote(printed.string())}));
   press("o", 3, kOptionsMenu);
   printer_yes();
   press("Escape", 3, kMainMenu);
@@ -198,7 +198,7 @@ TEST_F(HandoverTerminal, SignalsAreHandedOnAsTheShellGaveThem) {
   const fs::path printed = dir_.path() / "printed";
   // env sets them last, right before charts: a shell in between would clear the mask.
   write_file("charts-as-given",
-             "#!/bin/sh\nexec env --block-signal=QUIT --ignore-signal=PIPE --ignore-signal=HUP " + shell_quote(kCharts) +
+             "#!/bin/sh\nexec env --block-signal=QUIT --ignore-signal=PIPE --ignore-signal=HUP " + shell_quote(charts_alone()) +
                  "\n",
              fs::perms::owner_all);
   start(program_line((dir_.path() / "charts-as-given").string(),
@@ -213,7 +213,7 @@ TEST_F(HandoverTerminal, SignalsAreHandedOnAsTheShellGaveThem) {
 
 TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
   write_file("KINROL-R", started_program_script("KINROL-R"), fs::perms::owner_all);
-  start(program_line(kCharts));
+  start(program_line(charts_alone()));
   press("Escape", 3, kQuitMenu);
   session_->send_keys({"r"});
   expect_handed_over_to("KINROL-R");
@@ -223,7 +223,7 @@ TEST_F(HandoverTerminal, ReorgStartsKinrolR) {
 // every file as it was: the next chart is the same on the screen and reaches the open
 // Diskette-File after the first.
 TEST_F(HandoverTerminal, MaintenanceThatIsNotThereIsSaidOnRow25AndTheSessionGoesOn) {
-  start(program_line(kCharts));
+  start(program_line(charts_alone()));
   press("o", 3, kOptionsMenu);
   open_diskette_file();
   press("Escape", 3, kMainMenu);
@@ -259,7 +259,7 @@ TEST_F(HandoverTerminal, MaintenanceThatIsNotThereIsSaidOnRow25AndTheSessionGoes
 // with the reason and the shell's status for a file that cannot be executed.
 TEST_F(HandoverTerminal, ADataFolderScriptWithoutHashBangIsNotRun) {
   write_file("KINROL-M", "echo \"a shell ran me\"\nexit 0\n", fs::perms::owner_all);
-  start(program_line(kCharts));
+  start(program_line(charts_alone()));
   press("Escape", 3, kQuitMenu);
   session_->send_keys({"m"});
   expect_screen(screen_of({"KINROL-M: ./KINROL-M is neither a program nor a script that begins with #!", ended_line(126)}));
@@ -272,7 +272,7 @@ TEST_F(HandoverTerminal, ReorgOnPathIsPreferredToTheDataFoldersOwn) {
   fs::create_directories(bin);
   std::ofstream(bin / "kinrol-r") << started_program_script("KINROL-R");
   fs::permissions(bin / "kinrol-r", fs::perms::owner_all);
-  start(program_line(kCharts, {"PATH=" + bin.string() + ":/usr/bin:/bin"}));
+  start(program_line(charts_alone(), {"PATH=" + bin.string() + ":/usr/bin:/bin"}));
   press("Escape", 3, kQuitMenu);
   session_->send_keys({"r"});
   expect_handed_over_to("KINROL-R");
