@@ -58,11 +58,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only what is run is built (not the test suites): the program, and the sample family copied
-# beside it (CMake's `sample` target), so the shipped files stay as they are; a Diskette-File
-# (KINROL.RPT) written there is kept from one run to the next.
+# Only what is run is built (not the test suites): the program with KINROL-M and KINROL-R
+# beside it, which QUIT hands over to, and the sample family copied (CMake's `sample` target),
+# so the shipped files stay as they are. The copy is made afresh at every `make run`: what
+# KINROL-M changed there lasts until the next one; a Diskette-File (KINROL.RPT) is kept.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target charts sample
+	cmake --build $(BUILD) -j $(JOBS) --target charts kinrol-m kinrol-r sample
 	cd $(SCRATCH) && ../bin/charts
 
 demo: configure
