@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "console/files.h"
 #include "editing/operations.h"
 #include "editing/record_codec.h"
 #include "editing/store.h"
@@ -28,16 +27,12 @@ std::vector<std::string> note_lines(const PersonForm& form) {
   return lines;
 }
 
-// A folder holds no data base when it has no options file worth the name (none, or the empty
-// one the charts program leaves) and no person file with records in it.
+// A folder holds no data base while it has no person file (where KINROL.OPT puts it).
 bool holds_no_data_base() {
-  namespace fs = std::filesystem;
+  std::string problem;
+  const editing::DataFolder files = editing::data_folder(kDataFolder, problem);
   std::error_code error;
-  const auto size_of = [&](const char* name) -> std::uintmax_t {
-    const fs::path path = console::host_path(name);
-    return fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
-  };
-  return size_of("KINROL.OPT") == 0 && size_of("KINROL.DB1") == 0;
+  return problem.empty() && !std::filesystem::exists(files.db1, error);
 }
 
 Change outcome_of(const editing::Outcome& outcome, const std::string& commit_problem) {

@@ -224,15 +224,16 @@ TEST_F(ScreensTest, EscOrEnterOnAnEmptyWindowGoesBackToTheAddMenu) {
 TEST_F(ScreensTest, AProblemOfTheWindowIsSaidAndTheCursorGoesBackToItsField) {
   struct Case {
     std::vector<std::string> typed;  // name, then each further field after a Tab
+    std::string row24;               // where a long problem begins
     std::string row25;
     int row;
     int column;
   } cases[] = {
-      {{"", "M"}, "The name must be given ... Press [Esc] to continue", 7, 10},
-      {{"Axel"}, "The sex must be given: M or F ... Press [Esc] to continue", 7, 47},
-      {{"Axel", "X"}, "The sex must be given: M or F ... Press [Esc] to continue", 7, 47},
-      {{"Axel", "m", "31FEB1879"}, "", 8, 16},
-      {{"Axel", "M", "", "", "1879X"}, "", 9, 16},
+      {{"", "M"}, "", "Name must be given ... Press [Esc] to continue", 7, 10},
+      {{"Axel"}, "", "The sex must be given: M or F ... Press [Esc] to continue", 7, 47},
+      {{"Axel", "X"}, "", "The sex must be given: M or F ... Press [Esc] to continue", 7, 47},
+      {{"Axel", "m", "31FEB1879"}, "", "Birth date '31FEB1879': FEB 1879 has no day 31 ... Press [Esc] to continue", 8, 16},
+      {{"Axel", "M", "", "", "1879X"}, "Death date '1879X' is not a date: write DDMMMYYYY", "(04JUL1776), MMMYYYY (JUL1776) or YYYY (1776) ... Press [Esc] to continue", 9, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed[0] + " " + (c.typed.size() > 1 ? c.typed[1] : ""));
@@ -247,15 +248,14 @@ TEST_F(ScreensTest, AProblemOfTheWindowIsSaidAndTheCursorGoesBackToItsField) {
     };
     type_window();
     EXPECT_TRUE(start_kinrol_m());
-    if (!c.row25.empty()) {
-      EXPECT_EQ(row(25), c.row25);
-    }
-    EXPECT_NE(row(25).find("Press [Esc] to continue"), std::string::npos) << row(25);
+    EXPECT_EQ(row(24), c.row24);
+    EXPECT_EQ(row(25), c.row25);
     type_window();
     keys(Esc);
     EXPECT_TRUE(start_kinrol_m());
     EXPECT_EQ(console::screen().cursor_row(), c.row);
     EXPECT_EQ(console::screen().cursor_column(), c.column);
+    EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(25), "");
     EXPECT_EQ(charts::read_field(7, 10, 4), (c.typed[0] + "    ").substr(0, 4));
   }
