@@ -41,10 +41,7 @@ std::string name_of(int n) { return charts::person(n).name; }
 
 // The person table as the last change left the data base: every change renumbers or links,
 // so the table is read again from the files the core has just committed.
-void reload_family() {
-  charts::reset_person_table();
-  charts::load_person_table();
-}
+void reload_family() { charts::reload_person_table(); }
 
 // Whether there is anybody to identify; an empty data base is said on row 25.
 bool family_there() {
@@ -111,6 +108,7 @@ void change_name() {
   if (!chosen || *chosen == 0) return;
   const int person = *chosen;
   const PersonForm before = stored_person(person);
+  charts::show_menu_choice();
   clear_working_area();
   draw_person_window(before);
   int field = kName;

@@ -1,7 +1,10 @@
 // Row-25 messages of the maintenance programs, on the charts' show_message.
 #include "maintenance/row_messages.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <vector>
 #include <string_view>
 
 #include "charts/interaction/messages.h"
@@ -11,40 +14,86 @@
 namespace maintenance {
 namespace {
 
-constexpr int kOverflowRow = 24;
-// Row 25 holds the message and "Press [Esc] to continue" before column 80.
+// Row 25 holds the message and "Press [Esc] to continue" before column 80; what does not fit
+// there stands on the rows above it, which are given back as they were after the Esc.
 constexpr std::size_t kRow25Room = 79 - std::string_view("Press [Esc] to continue").size();
-constexpr std::size_t kRow24Room = 79;
+constexpr std::size_t kRowRoom = 79;
+constexpr int kFirstBorrowedRow = 23;
+constexpr int kBorrowedRows = 2;
 
 std::string with_capital(std::string text) {
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
 }
 
-void blank_overflow_row() {
-  console::put_text(kOverflowRow, 1, std::string(80, ' '), charts::settings.text_colour,
-                    charts::settings.background_colour);
+// The words of `text` from its end that fit in `room` columns; the cut is at a blank.
+std::size_t start_of_last_words(const std::string& text, std::size_t room) {
+  if (text.size() <= room) return 0;
+  std::size_t cut = text.size() - room;
+  const std::size_t blank = text.find(' ', cut);
+  return blank != std::string::npos && blank < text.size() ? blank + 1 : cut;
 }
 
-// Says `head` + `highlighted` + `tail`: the head's beginning on row 24 when the whole is too
-// long for row 25.
+// `text` in lines of at most `room` columns, cut at blanks.
+std::vector<std::string> wrapped(const std::string& text, std::size_t room) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = std::min(text.size(), from + room);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > from) end = blank + 1;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end;
+  }
+  return lines;
+}
+
+struct SavedRow {
+  int row;
+  std::array<console::Cell, 80> cells;
+};
+
+SavedRow saved(int row) {
+  SavedRow s{row, {}};
+  for (int c = 1; c <= 80; ++c) s.cells[static_cast<std::size_t>(c - 1)] = console::screen().cell(row, c);
+  return s;
+}
+
+void give_back(const SavedRow& s) {
+  for (int c = 1; c <= 80; ++c) {
+    const console::Cell& cell = s.cells[static_cast<std::size_t>(c - 1)];
+    const int foreground = console::foreground_of(cell.attr) + (console::blinks(cell.attr) ? 16 : 0);
+    console::put_text(s.row, c, std::string(1, static_cast<char>(cell.ch)), foreground, console::background_of(cell.attr));
+  }
+}
+
+// Says `head` + `highlighted` + `tail`: the head's beginning on the rows above row 25 when
+// the whole is too long for row 25.
 void say(std::string head, const std::string& highlighted, const std::string& tail) {
   const std::size_t fixed = highlighted.size() + tail.size();
-  std::string above;
-  if (head.size() + fixed > kRow25Room) {
-    const std::size_t room = kRow25Room > fixed ? kRow25Room - fixed : 0;
-    // The words that go on row 25 are the last ones that fit; the rest stands above.
-    std::size_t cut = head.size() - room;
-    const std::size_t blank = head.find(' ', cut);
-    if (blank != std::string::npos && blank - cut < room) cut = blank + 1;
-    above = head.substr(0, cut);
-    head = head.substr(cut);
-    if (above.size() > kRow24Room) above = above.substr(0, kRow24Room - 4) + " ...";
-    if (head.size() > room) head = head.substr(0, room);
-    console::put_text(kOverflowRow, 1, above, charts::settings.title_colour, charts::settings.background_colour);
+  const std::size_t room = kRow25Room > fixed ? kRow25Room - fixed : 0;
+  const std::size_t cut = start_of_last_words(head, room);
+  std::vector<std::string> above = wrapped(head.substr(0, cut), kRowRoom);
+  head = head.substr(cut, room);
+  if (above.size() > kBorrowedRows) {
+    above.resize(kBorrowedRows);
+    std::string& last = above.back();
+    if (last.size() > kRowRoom - 4) last.resize(kRowRoom - 4);
+    last += " ...";
+  }
+  std::vector<SavedRow> borrowed;
+  const int first_row = kFirstBorrowedRow + kBorrowedRows - static_cast<int>(above.size());
+  for (std::size_t i = 0; i < above.size(); ++i) {
+    const int row = first_row + static_cast<int>(i);
+    borrowed.push_back(saved(row));
+    std::string line = above[i];
+    line.resize(80, ' ');
+    console::put_text(row, 1, line, charts::settings.title_colour, charts::settings.background_colour);
   }
   charts::show_message(head, highlighted, tail);
-  if (!above.empty()) blank_overflow_row();
+  for (const SavedRow& row : borrowed) give_back(row);
 }
 
 }  // namespace

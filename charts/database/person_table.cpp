@@ -57,12 +57,12 @@ std::string table_name(const std::string& name_field) {
   return name.empty() ? " " : name;
 }
 
-void load_person_table() {
-  show_menu_choice();
-  open_data_base();
+namespace {
+
+// Builds the table from the files just opened; returns whether it is out of sequence.
+bool read_person_table() {
   person_count = 0;
   person_table = {};
-  show_loading_line();
 
   bool out_of_sequence = false;
   for (int n = 1; n <= kMaxPersons; ++n) {
@@ -78,11 +78,25 @@ void load_person_table() {
     if (entry.father >= n || entry.mother >= n) out_of_sequence = true;
     person_count = n;
   }
-
-  erase_loading_line();
   person_file_damaged = data_from(person_count + 1);
+  return out_of_sequence;
+}
+
+}  // namespace
+
+void load_person_table() {
+  show_menu_choice();
+  open_data_base();
+  show_loading_line();
+  const bool out_of_sequence = read_person_table();
+  erase_loading_line();
   // With nobody loaded the caller's empty-data-base report gives the warning in its place.
   if (person_count > 0 && (out_of_sequence || person_file_damaged)) warn_out_of_sequence();
+}
+
+void reload_person_table() {
+  open_data_base();
+  read_person_table();
 }
 
 void report_empty_data_base() {

@@ -30,6 +30,9 @@ const PersonEntry& person(int n);
 // person's own number, or when the load stopped at a damaged record with data at or behind
 // it. Called only while person_count is 0; every call reopens the files and reads from record 1.
 void load_person_table();
+// The same without a word on the screen (no loading line, no warning): for a program that
+// has just changed the data base and says itself what the change left.
+void reload_person_table();
 // The row-25 message for a load that found no person, with its Esc pause: the empty data
 // base, or the out-of-sequence warning when the person file holds data all the same.
 void report_empty_data_base();
