@@ -1,6 +1,6 @@
 // The manual pages as man(1) shows them: each renders without a warning, and kinroll(1)
-// documents every subcommand and option that `--help` lists, kinroll-charts(1) and
-// kinroll-demo(6) theirs.
+// documents every subcommand and option that `--help` lists, the full-screen programs' pages
+// (kinroll-charts(1), kinroll-demo(6), kinrol-m(1), kinrol-r(1)) theirs.
 // `make install` (cmake --install) puts the programs and the pages under the prefix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -104,6 +104,8 @@ TEST_F(ManualPages, EachRendersWithoutWarningsUnderItsNameAndSection) {
       {"kinroll.1", "kinroll(1)                      Kinroll Manual                      kinroll(1)"},
       {"kinroll-charts.1", "kinroll-charts(1)               Kinroll Manual               kinroll-charts(1)"},
       {"kinroll-demo.6", "kinroll-demo(6)                 Kinroll Manual                 kinroll-demo(6)"},
+      {"kinrol-m.1", "kinrol-m(1)                     Kinroll Manual                     kinrol-m(1)"},
+      {"kinrol-r.1", "kinrol-r(1)                     Kinroll Manual                     kinrol-r(1)"},
   };
   for (const auto& [page, heading] : pages) {
     SCOPED_TRACE(page);
@@ -135,10 +137,12 @@ TEST_F(ManualPages, KinrollDocumentsEverySubcommandAndOptionItsHelpLists) {
   }
 }
 
-TEST_F(ManualPages, ChartsAndDemoDocumentTheOptionsTheyAnswer) {
-  for (const std::string program : {"charts", "demo"}) {
+TEST_F(ManualPages, TheFullScreenProgramsDocumentTheOptionsTheyAnswer) {
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {"charts", "kinroll-charts.1"}, {"demo", "kinroll-demo.6"}, {"kinrol-m", "kinrol-m.1"}, {"kinrol-r", "kinrol-r.1"}};
+  for (const auto& [program, page_file] : pages) {
     SCOPED_TRACE(program);
-    const std::string page = rendered(std::string(KINROLL_MAN_DIR) + "/" + (program == "demo" ? "kinroll-demo.6" : "kinroll-charts.1"));
+    const std::string page = rendered(std::string(KINROLL_MAN_DIR) + "/" + page_file);
     const std::string help = shell(quoted(std::string(KINROLL_BIN_DIR) + "/" + program) + " --help").output;
     const std::set<std::string> options = long_options(help);
     EXPECT_TRUE(options.count("--version"));
@@ -154,7 +158,7 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
   ASSERT_EQ(install.status, 0) << install.output;
   const fs::path prefix = destdir / "usr/local";
   // Installed under Kinroll's name, each program answers under it.
-  for (const char* program : {"kinroll-charts", "kinroll-demo", "kinroll"}) {
+  for (const char* program : {"kinroll-charts", "kinroll-demo", "kinroll", "kinrol-m", "kinrol-r"}) {
     SCOPED_TRACE(program);
     const fs::path path = prefix / "bin" / program;
     ASSERT_TRUE(fs::is_regular_file(path));
@@ -163,7 +167,7 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
   }
   std::set<std::string> programs;
   for (const auto& entry : fs::directory_iterator(prefix / "bin")) programs.insert(entry.path().filename().string());
-  EXPECT_EQ(programs, (std::set<std::string>{"kinroll", "kinroll-charts", "kinroll-demo"}));
+  EXPECT_EQ(programs, (std::set<std::string>{"kinroll", "kinroll-charts", "kinroll-demo", "kinrol-m", "kinrol-r"}));
   // The sample family is installed with them, and `kinroll sample` copies it from there.
   const fs::path copy = destdir / "family";
   const Ran sample = shell(quoted((prefix / "bin/kinroll").string()) + " sample " + quoted(copy.string()) + " 2>&1");
@@ -199,7 +203,8 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
   EXPECT_EQ(drawn.status, 0) << drawn.output;
   EXPECT_EQ(drawn.output.rfind("<?xml", 0), 0u) << drawn.output;
   EXPECT_EQ(drawn.output, shell(quoted(std::string(KINROLL_BIN_DIR) + "/kinroll") + chart).output);
-  for (const char* page : {"man1/kinroll.1", "man1/kinroll-charts.1", "man6/kinroll-demo.6"}) {
+  for (const char* page :
+       {"man1/kinroll.1", "man1/kinroll-charts.1", "man6/kinroll-demo.6", "man1/kinrol-m.1", "man1/kinrol-r.1"}) {
     SCOPED_TRACE(page);
     const fs::path path = prefix / "share/man" / page;
     ASSERT_TRUE(fs::is_regular_file(path));
