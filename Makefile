@@ -11,13 +11,15 @@ PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux lib
 # The real clients the interchange tests prove the files with; `make test` skips a client's
 # tests with a plain message where it is missing.
 CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium clang libclang-rt-14-dev \
-	bash-completion zsh fish
+	bash-completion zsh fish $(DEB_PACKAGES) lintian
+# What `make deb` builds the Debian package with.
+DEB_PACKAGES := debhelper dpkg-dev
 SCRATCH := $(BUILD)/sample
 # Where `make install` puts the programs (PREFIX/bin) and their manual pages (PREFIX/share/man);
 # DESTDIR, when given, is put in front of it, for staging a package.
 PREFIX ?= /usr/local
 
-.PHONY: all deps clients site-browser configure build run demo test bench install fuzz clean
+.PHONY: all deps clients site-browser configure build run demo test bench install deb fuzz clean
 
 all: build
 
@@ -79,6 +81,19 @@ bench: configure
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, built by debhelper (debian/) from a copy of the sources in
+# $(BUILD)/deb, where the .deb lands: kinroll_VERSION_ARCH.deb.
+DEB_BUILD := $(BUILD)/deb
+VERSION := $(shell grep -o 'Kinroll VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+deb:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(DEB_PACKAGES)"
+	@test "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)" || \
+	  { echo "debian/changelog names version $$(dpkg-parsechangelog -S Version), CMakeLists.txt $(VERSION)"; exit 1; }
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/kinroll-$(VERSION)
+	tar -c --exclude='./build*' --exclude=./.git --exclude=node_modules . | tar -x -C $(DEB_BUILD)/kinroll-$(VERSION)
+	cd $(DEB_BUILD)/kinroll-$(VERSION) && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	@ls $(DEB_BUILD)/kinroll_*.deb
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer, ASan and
 # UBSan in a build folder of its own.
