@@ -34,18 +34,14 @@ std::size_t start_of_last_words(const std::string& text, std::size_t room) {
   return blank != std::string::npos && blank < text.size() ? blank + 1 : cut;
 }
 
-// `text` in lines of at most `room` columns, cut at blanks.
-std::vector<std::string> wrapped(const std::string& text, std::size_t room) {
+// `text` in lines of at most `room` columns, cut at blanks, filled from the last line up, so
+// that the line next to row 25 is full.
+std::vector<std::string> wrapped(std::string text, std::size_t room) {
   std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = std::min(text.size(), from + room);
-    if (end < text.size()) {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > from) end = blank + 1;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end;
+  while (!text.empty()) {
+    const std::size_t cut = start_of_last_words(text, room);
+    lines.insert(lines.begin(), text.substr(cut));
+    text.resize(cut);
   }
   return lines;
 }
@@ -78,10 +74,10 @@ void say(std::string head, const std::string& highlighted, const std::string& ta
   std::vector<std::string> above = wrapped(head.substr(0, cut), kRowRoom);
   head = head.substr(cut, room);
   if (above.size() > kBorrowedRows) {
-    above.resize(kBorrowedRows);
-    std::string& last = above.back();
-    if (last.size() > kRowRoom - 4) last.resize(kRowRoom - 4);
-    last += " ...";
+    // The beginning is cut: the words next to row 25 carry on into it.
+    above.erase(above.begin(), above.end() - kBorrowedRows);
+    std::string& first = above.front();
+    first = "... " + first.substr(std::min(first.size(), std::size_t{4}));
   }
   std::vector<SavedRow> borrowed;
   const int first_row = kFirstBorrowedRow + kBorrowedRows - static_cast<int>(above.size());
