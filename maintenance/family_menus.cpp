@@ -326,9 +326,9 @@ void delete_menu_loop() {
   for (;;) {
     switch (charts::run_menu(kDeleteMenu)) {
       case 0: clear_working_area(); return;
-      case 1: delete_one(kDeleteNameMenu, {}, delete_the_person, " has been deleted from the Data Base"); break;
-      case 2: delete_one(kDeleteSpouseMenu, married, delete_the_marriage, "'s marriage has been deleted from the Data Base"); break;
-      case 3: delete_one(kDeleteParentsMenu, with_parents, delete_the_parents, " is no longer linked to the parents"); break;
+      case 1: delete_one(kDeleteNameMenu, {}, delete_the_person, " deleted from the Data Base"); break;
+      case 2: delete_one(kDeleteSpouseMenu, married, delete_the_marriage, "'s marriage deleted"); break;
+      case 3: delete_one(kDeleteParentsMenu, with_parents, delete_the_parents, "'s parents unlinked"); break;
       default: break;
     }
   }

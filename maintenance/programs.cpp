@@ -81,8 +81,7 @@ std::string three_digits(int n) {
 // What the reorganisation did: how many persons moved, the first moves, the sequence.
 void show_reorganised(const Change& change) {
   console::put_text(kProgressRow, 1, std::string(80, ' '), charts::settings.text_colour, charts::settings.background_colour);
-  charts::reset_person_table();
-  charts::load_person_table();
+  charts::reload_person_table();
   const std::size_t moved = change.moved.size();
   write_at(kProgressRow, moved == 0 ? "  No person had to move: the Data Base was in sequence already."
                                     : "  " + std::to_string(moved) + (moved == 1 ? " person" : " persons") +

@@ -3,6 +3,8 @@
 // writer kept out, and KINROL-R putting a data base back in sequence. The data base is read
 // back as the charts read it and checked as `kinroll check` checks it.
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "charts/shell/startup.h"
 #include "demo/script.h"
 #include "editing/store.h"
+#include "maintenance/person_window.h"
 #include "tests/maintenance/maintenance_support.h"
 
 namespace kinroll_test {
@@ -180,6 +183,169 @@ TEST_F(FamilyTest, EachRefusalIsSaidAndChangesNothing) {
     EXPECT_EQ(row(24), c.row24);
     EXPECT_EQ(row(25), c.row25);
     EXPECT_EQ(read_file("KINROL.DB1"), bytes) << "the data base changed";
+  }
+}
+
+// Every CHANGE and DELETE, each on the family as built, with the data base afterwards.
+TEST_F(FamilyTest, EveryChangeAndDeleteIsStoredAsTheWindowsShowedIt) {
+  struct Case {
+    std::string what;
+    std::vector<std::vector<std::string>> runs;  // the keys of each run of KINROL-M, "<Tab>" etc. named
+    std::vector<std::string> family;
+    std::string row25;     // after the last run
+    std::string ida_note;  // the first line of person 2's note pad
+  };
+  const std::vector<Case> cases = {
+      {"CHANGE NAME",
+       {{"m", "c", "n", "<C-U>", "Ida", "<Enter>", "<Space>", "<Tab>", "<Tab>", "<Tab>", "<Tab>", "05MAY1960", "<Tab>",
+         "Chisago", "<Tab>", cp("Född i Ekeby."), "<Enter>"}},
+       {kFamily[0], cp("2 2 0 0 1 Ida Ekström                b.11SEP1884 m.21JUN1908 Lindström, Minn. d.05MAY1960"),
+        kFamily[2], kFamily[3]},
+       "",
+       cp("Född i Ekeby.")},
+      {"CHANGE MARRIAGE-INFO",
+       {{"m", "c", "m", "<C-U>", "Ida", "<Enter>", "<Space>", "22JUN1908", "<Tab>", "<C-U>", "Chisago", "<Enter>"}},
+       {cp("1 1 0 0 2 Axel Sjöberg               b.09JAN1879 m.22JUN1908 Chisago d."),
+        cp("2 2 0 0 1 Ida Ekström                b.11SEP1884 m.22JUN1908 Chisago d."), kFamily[2], kFamily[3]},
+       "",
+       ""},
+      {"CHANGE PARENTS to a single parent",
+       {{"m", "c", "p", "c", "Greta", "<Enter>", "<Space>", "p", "<C-U>", "Karl", "<Enter>", "<Space>", "j"}},
+       {kFamily[0], kFamily[1], kFamily[2], cp("4 2 3 0 0 Greta Sjöberg              b. m. d.")},
+       "",
+       ""},
+      {"DELETE PARENTS",
+       {{"m", "d", "p", "<C-U>", "Greta", "<Enter>", "<Space>", "y"}},
+       {kFamily[0], kFamily[1], kFamily[2], cp("4 2 0 0 0 Greta Sjöberg              b. m. d.")},
+       cp("Greta Sjöberg's parents unlinked ... Press [Esc] to continue"),
+       ""},
+      {"DELETE NAME, once the parents are gone",
+       {{"m", "d", "p", "<C-U>", "Karl", "<Enter>", "<Space>", "y"}, {"m", "d", "n", "<C-U>", "Karl", "<Enter>", "<Space>", "y"}},
+       {kFamily[0], kFamily[1], cp("3 2 1 2 0 Greta Sjöberg              b. m. d.")},
+       cp("Karl Sjöberg deleted from the Data Base ... Press [Esc] to continue"),
+       ""},
+      {"DELETE SPOUSE, once the children are gone",
+       {{"m", "d", "p", "<C-U>", "Karl", "<Enter>", "<Space>", "y"},
+        {"m", "d", "p", "<C-U>", "Greta", "<Enter>", "<Space>", "y"},
+        {"m", "d", "s", "<C-U>", "Axel", "<Enter>", "<Space>", "y"}},
+       {cp("1 1 0 0 0 Axel Sjöberg               b.09JAN1879 m. d."), cp("2 2 0 0 0 Ida Ekström                b.11SEP1884 m. d."),
+        cp("3 1 0 0 0 Karl Sjöberg               b.02MAR1910 m. d."), cp("4 2 0 0 0 Greta Sjöberg              b. m. d.")},
+       cp("Axel Sjöberg's marriage deleted ... Press [Esc] to continue"),
+       ""},
+      {"NO keeps the person",
+       {{"m", "d", "n", "<C-U>", "Greta", "<Enter>", "<Space>", "n"}},
+       kFamily,
+       "",
+       ""},
+  };
+  const std::map<std::string, NamedKey> named = {{"<Tab>", Tab}, {"<Enter>", Enter}, {"<Space>", Space}, {"<C-U>", CtrlUKey}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.LOG"}) std::filesystem::remove(file);
+    std::filesystem::remove_all("KINROL.UND");
+    ASSERT_NO_FATAL_FAILURE(build_family());
+    for (const std::vector<std::string>& run : c.runs) {
+      maintenance::reset_maintenance_state();
+      backend.keys.clear();
+      for (const std::string& key : run) {
+        if (named.count(key)) keys(named.at(key));
+        else keys(key);
+      }
+      EXPECT_TRUE(start_kinrol_m());
+    }
+    EXPECT_EQ(row(25), c.row25);
+    EXPECT_EQ(records(), c.family);
+    EXPECT_EQ(maintenance::stored_person(2).notes[0], c.ida_note);
+    EXPECT_EQ(findings(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace kinroll_test
+
+namespace kinroll_test {
+namespace {
+
+class ReorganisationTest : public FamilyTest {
+ protected:
+  // A child numbered before its parents: out of sequence.
+  void SetUp() override {
+    FamilyTest::SetUp();
+    write_options_file();
+    Database db;
+    db.person("Child Lund", Sex::female).parents(2, 3);
+    db.person("Father Lund").spouse(3);
+    db.person("Mother Lund", Sex::female).spouse(2);
+    db.write();
+  }
+};
+
+TEST_F(ReorganisationTest, YesPutsTheDataBaseInSequenceAndSaysWhoMoved) {
+  keys("y");
+  EXPECT_TRUE(start_kinrol_r());
+  const std::vector<std::string> expected = {
+      "CHARTS  MAINTENANCE  PC-DOS",
+      "Pedigree, Descendants, Ancestors, Family, Relations Charts",
+      std::string(80, '='),
+      "",
+      "  KINROL-R puts the Data Base back in sequence: every person is numbered after",
+      "  his or her parents, and the further marriage records of a person stand right",
+      "  behind the person's own record. Places and note pad lines that no person",
+      "  uses any more are dropped. Nothing else changes.",
+      "",
+      "  Press Y to reorganize the Data Base now, N or Esc to leave it as it is.",
+      "",
+      "  3 persons moved to a new number.",
+      "  The Data Base is now in sequence.",
+      "",
+      "    001 -> 003  Child Lund",
+      "    002 -> 001  Father Lund",
+      "    003 -> 002  Mother Lund",
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(3 + static_cast<int>(i)), expected[i]) << "row " << 3 + i;
+  EXPECT_EQ(records(), (std::vector<std::string>{"1 1 0 0 2 Father Lund                b. m. d.",
+                                                 "2 2 0 0 1 Mother Lund                b. m. d.",
+                                                 "3 2 1 2 0 Child Lund                 b. m. d."}));
+  const charts::DataBaseCheck check = charts::check_data_base(".");
+  EXPECT_TRUE(check.findings.empty());
+}
+
+TEST_F(ReorganisationTest, NoOrEscLeavesTheDataBaseAsItIs) {
+  const std::string before = read_file("KINROL.DB1");
+  for (const NamedKey& answer : {NamedKey{console::char_key('n')}, Esc}) {
+    maintenance::reset_maintenance_state();
+    backend.keys.clear();
+    keys(answer);
+    EXPECT_TRUE(start_kinrol_r());
+    EXPECT_EQ(row(3), "CHARTS  MAINTENANCE  PC-DOS");
+    EXPECT_EQ(row(14), "  The Data Base was not changed.");
+    EXPECT_EQ(read_file("KINROL.DB1"), before);
+  }
+}
+
+// While another program changes the data base, KINROL-M and KINROL-R say who it is on row 25
+// and end, the data base untouched.
+TEST_F(ReorganisationTest, ASecondWriterIsRefusedWithTheHolderNamed) {
+  std::string problem;
+  const auto holder = editing::Store::open(".", "kinroll add", problem);
+  ASSERT_TRUE(holder) << problem;
+  const std::string before = read_file("KINROL.DB1");
+  for (const bool reorganisation : {false, true}) {
+    const auto start = [&] { return reorganisation ? start_kinrol_r() : start_kinrol_m(); };
+    maintenance::reset_maintenance_state();
+    backend.keys.clear();
+    EXPECT_TRUE(start());
+    const std::string said = row(23) + " " + row(24) + " " + row(25);
+    EXPECT_NE(said.find("kinroll add"), std::string::npos) << said;
+    EXPECT_NE(row(25).find("Press [Esc] to continue"), std::string::npos) << row(25);
+    maintenance::reset_maintenance_state();
+    keys(Esc);
+    ended.reset();
+    EXPECT_FALSE(start());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 1);
+    EXPECT_NE(ended->message.find("kinroll add"), std::string::npos) << ended->message;
+    EXPECT_EQ(read_file("KINROL.DB1"), before);
   }
 }
 
