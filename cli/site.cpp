@@ -27,7 +27,7 @@ int run_site(const SiteOptions& options) {
   request.output = options.output;
   request.title = options.title;
   request.force = options.force;
-  request.pedigree_svg = cli::drawing_functions().pedigree_svg;
+  request.drawing = &cli::drawing_functions();
   // Drive letters may send a data base file elsewhere: its folder is kept clear of the site too.
   request.protected_folders = {options.data};
   for (const std::string* file : {&charts::settings.db1_file_name, &charts::settings.db2_file_name, &charts::settings.db4_file_name})

@@ -11,6 +11,7 @@
 #include "drawing/ancestor_layout.h"
 #include "drawing/descendants_layout.h"
 #include "drawing/render.h"
+#include "drawing/svg_picture.h"
 #include "drawing/text_pages.h"
 #include "drawing/tree_picture.h"
 
@@ -46,7 +47,11 @@ Picture chart_picture(const charts::ChartRequest& request, const TreeOptions& op
 }
 
 std::string draw_chart(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages) {
-  if (drawn_as_tree(request.kind) && !output.text) return render_picture(chart_picture(request, output.tree), output);
+  if (drawn_as_tree(request.kind) && !output.text) {
+    // A tree as SVG is written as text of its own, with its names as real text; cairo sets PDF and PNG.
+    if (output.format == Format::svg) return picture_svg(chart_picture(request, output.tree), SvgKind::document);
+    return render_picture(chart_picture(request, output.tree), output);
+  }
   const charts::ChartLines chart = charts::chart_lines(request);
   if (messages != nullptr) messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
   return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output);
@@ -59,7 +64,13 @@ std::string pedigree_svg(int person, int generations, bool dates, bool ids) {
   request.generations = std::to_string(generations);
   request.dates = dates;
   request.ids = ids;
-  return render_picture(chart_picture(request), Output{});
+  return picture_svg(chart_picture(request), SvgKind::document);
 }
+
+std::string tree_svg_element(const charts::ChartRequest& request, const BoxLinks& links) {
+  return picture_svg(chart_picture(request), SvgKind::element, links);
+}
+
+std::string picture_style() { return svg_style(font_family(FontStyle::proportional)); }
 
 }  // namespace drawing

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "charts/charts/chart_run.h"
+#include "drawing/svg_picture.h"
 
 namespace drawing {
 
@@ -68,6 +69,12 @@ std::string draw_chart(const charts::ChartRequest& request, const Output& output
 
 // The drawn pedigree of `person` as SVG text (UTF-8), for pages that show it.
 std::string pedigree_svg(int person, int generations = 4, bool dates = false, bool ids = false);
+
+// The pedigree, ancestors or descendants tree of `request` as an <svg> element for an HTML
+// page whose stylesheet holds picture_style(), each box a link where `links` gives one.
+std::string tree_svg_element(const charts::ChartRequest& request, const BoxLinks& links);
+// The stylesheet of the tree elements, in the font their text is measured in.
+std::string picture_style();
 
 // "svg", "pdf", "png"; paper names (any case) and WIDTHxHEIGHT with mm, in or pt. Inline, so
 // that a program can read its options before it loads any drawing code.

@@ -11,9 +11,9 @@ html { font-size: 100%; }
 body { margin: 0 auto; max-width: 62rem; padding: 0 1rem 2rem; color: var(--ink); background: #fff;
        font: 1rem/1.5 "DejaVu Sans", system-ui, sans-serif; }
 a { color: var(--link); }
-a:focus-visible, input:focus-visible, button:focus-visible, pre:focus-visible { outline: 3px solid #e0a000; outline-offset: 2px; }
-header.site { padding: .75rem 0; border-bottom: 1px solid var(--line); margin-bottom: 1rem; }
-footer.site { margin-top: 2rem; border-top: 1px solid var(--line); color: var(--muted); font-size: .9rem; }
+a:focus-visible, input:focus-visible, button:focus-visible, div.chart:focus-visible { outline: 3px solid #e0a000; outline-offset: 2px; }
+body > header { padding: .75rem 0; border-bottom: 1px solid var(--line); margin-bottom: 1rem; }
+body > footer { margin-top: 2rem; border-top: 1px solid var(--line); color: var(--muted); font-size: .9rem; }
 h1 { font-size: 1.8rem; line-height: 1.2; margin: .5rem 0 1rem; }
 h2 { font-size: 1.3rem; margin: 1.5rem 0 .5rem; border-bottom: 1px solid var(--line); }
 h3 { font-size: 1.1rem; margin: 1rem 0 .25rem; }
@@ -26,8 +26,8 @@ ul, ol { padding-left: 1.5rem; }
 figure { margin: 0; }
 figure svg { max-width: 100%; height: auto; border: 1px solid var(--line); }
 figcaption { color: var(--muted); font-size: .9rem; }
-pre.chart { font: .85rem/1.25 "DejaVu Sans Mono", monospace; overflow-x: auto; padding: .5rem;
-            border: 1px solid var(--line); background: #fafafa; }
+div.chart { max-width: 100%; overflow-x: auto; border: 1px solid var(--line); background: #fafafa; }
+div.chart pre { font: .85rem/1.25 "DejaVu Sans Mono", monospace; margin: 0; padding: .5rem; width: max-content; }
 ul.letters { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: .25rem; }
 ul.letters a, ul.letters span { display: inline-block; min-width: 2.2rem; padding: .35rem .5rem; text-align: center;
                                 border: 1px solid var(--line); border-radius: .25rem; }
@@ -40,15 +40,16 @@ ul.letters span.empty { color: var(--muted); border-style: dashed; }
   h1 { font-size: 1.5rem; }
   dl.facts, #parents dl { grid-template-columns: 1fr; }
   dd { margin-bottom: .3rem; }
-  pre.chart { font-size: .7rem; }
+  div.chart pre { font-size: .7rem; }
 }
 @media print {
-  header.site, footer.site, #search, nav { display: none; }
+  body > header, body > footer, #search, nav { display: none; }
   body { max-width: none; padding: 0; font-size: 11pt; color: #000; }
   a { color: #000; text-decoration: none; }
   h2, h3, h4 { break-after: avoid; }
-  section.marriage, figure, pre.chart { break-inside: avoid; }
-  pre.chart { overflow: visible; white-space: pre; border: none; background: none; font-size: 7.5pt; }
+  section.marriage, figure, div.chart { break-inside: avoid; }
+  div.chart { overflow: visible; border: none; background: none; }
+  div.chart pre { font-size: 7.5pt; }
   figure svg { border: none; }
 }
 )css";

@@ -29,6 +29,8 @@ struct Individual {
   std::vector<int> siblings;            // the same father and mother
   std::vector<int> half_siblings;       // one parent in common
   std::vector<std::string> notes;       // the note pad lines, code page 437, at most 10
+  bool withheld = false;  // presumed living, shown by name only: no dates, places or note pad
+  bool hidden = false;    // presumed living and shown as "Living person", with no page
 };
 
 struct Family {

@@ -122,7 +122,8 @@ std::string index_page(const Family& family, const std::string& site_title_html)
   for (auto& [byte, letter] : others) letters.push_back(std::move(letter));
   if (!rest.surnames.empty()) letters.push_back(std::move(rest));
 
-  const std::string scripts = "<script src=\"search-index.js\" defer></script>\n<script src=\"search.js\" defer></script>\n";
+  // The generator names the folder as a site this program wrote.
+  const std::string scripts = std::string("<meta name=\"generator\" content=\"") + kGenerator + "\">\n<script src=\"search-index.js\" defer></script>\n<script src=\"search.js\" defer></script>\n";
   std::string page = page_start("Index of names", site_title_html, "", scripts);
   page += "<h1>" + site_title_html + "</h1>\n";
   page += "<p class=\"summary\">" + count_text(static_cast<int>(family.individuals.size()), "person", "persons") +

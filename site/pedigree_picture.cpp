@@ -8,14 +8,8 @@ std::string pedigree_svg_element(const std::string& svg, const std::string& name
 }
 
 std::string inline_svg(const std::string& svg, const std::string& label_html) {
-  const std::size_t start = svg.find("<svg");
-  if (start == std::string::npos) return "";
-  const std::size_t tag_end = svg.find('>', start);
-  if (tag_end == std::string::npos) return "";
-  std::string element = svg.substr(start, tag_end - start);
-  element += " role=\"img\" aria-label=\"" + label_html + "\">";
-  element += "<title>" + label_html + "</title>";
-  element.append(svg, tag_end + 1);
+  if (svg.rfind("<svg", 0) != 0) return "";
+  std::string element = "<svg role=\"group\" aria-label=\"" + label_html + "\"" + svg.substr(4);
   while (!element.empty() && (element.back() == '\n' || element.back() == ' ')) element.pop_back();
   return element;
 }

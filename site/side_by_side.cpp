@@ -1,6 +1,8 @@
 // The processes that write a site's pages side by side, and what they report up their pipes.
 #include "site/side_by_side.h"
 
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -50,15 +51,25 @@ struct Worker {
 
 }  // namespace
 
+std::size_t usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+}
+
 void write_side_by_side(SiteFolder& folder, std::size_t count, const std::function<void(std::size_t)>& make) {
-  const std::size_t wanted = std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), count / 32 + 1);
+  const std::size_t wanted = std::min(usable_processors(), count);
   std::vector<Worker> workers;
   std::fflush(nullptr);
+  const pid_t parent = ::getpid();
   for (std::size_t w = 0; w < wanted && wanted > 1; ++w) {
     int fds[2];
     if (::pipe(fds) != 0) break;
     const pid_t pid = ::fork();
     if (pid == 0) {
+      // A writer ends with the process that started it, however that ends (SIGKILL too).
+      if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
       ::close(fds[0]);
       worker(folder, count, make, w, wanted, fds[1]);
     }

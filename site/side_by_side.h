@@ -9,8 +9,11 @@
 
 namespace site {
 
-// Calls make(0) to make(count - 1), each writing its files through `folder`, in up to 8
-// processes forked from this one (so `make` must touch no state this process keeps). The
+// The processors this process may run on (its affinity mask: taskset, a container's share).
+std::size_t usable_processors();
+
+// Calls make(0) to make(count - 1), each writing its files through `folder`, in as many
+// processes forked from this one as it may use processors, at most `count` (so `make` must touch no state this process keeps). The
 // files they wrote are counted in `folder`. The first failure ends with
 // console::ProgramEnd{1, its message}; an end signal ends every process with
 // ProgramEnd{128 + signal}.

@@ -1,6 +1,9 @@
-// The whole site: the family read once, the pages that need the chart code made one after the
-// other, then the person pages with their drawn pedigrees, made side by side.
+// The whole site: the family read once, the front page and the search's index, then each
+// individual's chart pages and person page with its drawn pedigree, made side by side.
 #include "site/site.h"
+
+#include <algorithm>
+#include <string>
 
 #include "site/assets.h"
 #include "site/chart_pages.h"
@@ -16,22 +19,38 @@
 namespace site {
 namespace {
 
-// A person's pages as far as the chart code makes them; the rest needs no program state.
-struct PendingPerson {
-  int number = 0;
-  PersonExtras extras;  // all but the pedigree's SVG
-  std::vector<ChartPage> charts;
-};
+// The generations of `number`'s ancestry that hold someone: 1 for a person without parents.
+int recorded_generations(const Family& family, int number, int deepest) {
+  if (number == 0 || deepest == 0) return 0;
+  const Individual& individual = family.individual(number);
+  return 1 + std::max(recorded_generations(family, individual.father, deepest - 1),
+                      recorded_generations(family, individual.mother, deepest - 1));
+}
 
-// The pedigree is drawn where its page is written, by one of the writers side by side: the
-// chart code it runs changes only that writer's copy of the program state.
-void write_person_page(SiteFolder& folder, const Family& family, const SiteRequest& request, const std::string& title_html,
-                       PendingPerson& person) {
-  for (const ChartPage& chart : person.charts) folder.write(chart.link.path, chart.html);
-  const Individual& individual = family.individual(person.number);
-  person.extras.pedigree_svg = pedigree_svg_element(request.pedigree_svg(person.number, kPedigreeGenerations, true, false),
-                                                    name_html(individual));
-  folder.write(person_page_path(person.number), person_page(family, individual, title_html, person.extras));
+// The pages of one individual, made by one of the writers side by side: the chart code they
+// run changes only that writer's copy of the program state.
+void write_person_pages(SiteFolder& folder, const Family& family, const SiteRequest& request, const ChartDepths& depths,
+                        const std::string& title_html, int number) {
+  const Individual& individual = family.individual(number);
+  PersonExtras extras;
+  for (const ChartPage& chart : chart_pages(family, individual, title_html, depths)) {
+    if (!chart.html.empty()) folder.write(chart.link.path, chart.html);
+    extras.charts.push_back(chart.link);
+  }
+  // The drawing goes as deep as someone is recorded, so that no page carries a column of
+  // empty boxes; without a parent recorded it would be one box, and the page says it all.
+  const int drawn = recorded_generations(family, number, depths.drawing);
+  if (drawn >= 2) {
+    charts::ChartRequest pedigree = site_chart_request(charts::ChartKind::pedigree, number, drawn);
+    // Every box of a person with a page leads to it.
+    const drawing::BoxLinks links = [&family](const drawing::Box& box) {
+      const int n = family.individual_of(box.person);
+      if (!has_page(family, n)) return drawing::BoxLink{};
+      return drawing::BoxLink{person_href(n, "../"), name_text(family.individual(n))};
+    };
+    extras.pedigree_svg = pedigree_svg_element(request.drawing->tree_svg_element(pedigree, links), name_html(individual));
+  }
+  folder.write(person_page_path(number), person_page(family, individual, title_html, extras));
 }
 
 }  // namespace
@@ -40,29 +59,22 @@ SiteSummary write_site(const SiteRequest& request) {
   SiteFolder folder(request.output, request.force, request.protected_folders);
   const Family family = read_family();
   const std::string title_html = escape_html(request.title.empty() ? kDefaultTitle : request.title);
+  const ChartDepths depths = chart_depths(request.generations);
 
-  folder.write("style.css", kStylesheet);
+  folder.write("style.css", kStylesheet + request.drawing->picture_style() + "\n");
   folder.write("search.js", kSearchScript);
   folder.write("search-index.js", search_index(family));
   folder.write("index.html", index_page(family, title_html));
   folder.make_folder("persons");
   folder.make_folder("charts");
-  std::vector<PendingPerson> pending;
-  pending.reserve(family.individuals.size());
-  for (const int number : family.individuals) {
-    SiteFolder::stop_if_ended();
-    PendingPerson person;
-    person.number = number;
-    person.charts = chart_pages(family, family.individual(number), title_html);
-    for (const ChartPage& chart : person.charts) person.extras.charts.push_back(chart.link);
-    pending.push_back(std::move(person));
-  }
-  write_side_by_side(folder, pending.size(), [&](std::size_t i) {
-    write_person_page(folder, family, request, title_html, pending[i]);
-    pending[i] = PendingPerson{};
+  std::vector<int> paged;
+  for (const int number : family.individuals)
+    if (has_page(family, number)) paged.push_back(number);
+  write_side_by_side(folder, paged.size(), [&](std::size_t i) {
+    write_person_pages(folder, family, request, depths, title_html, paged[i]);
   });
   folder.finish();
-  return SiteSummary{static_cast<int>(family.individuals.size()), folder.files(), folder.bytes()};
+  return SiteSummary{static_cast<int>(paged.size()), folder.files(), folder.bytes()};
 }
 
 }  // namespace site

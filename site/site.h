@@ -7,21 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "drawing/module/functions.h"
+
 namespace site {
 
 struct SiteRequest {
   std::filesystem::path output;  // the site's folder
   std::string title;             // UTF-8; empty for the default title
   bool force = false;            // replace an existing site in `output`
+  int generations = 0;           // the depth of every chart; 0 for each chart's own
   // Folders the site may neither lie in nor contain: the data base's.
   std::vector<std::filesystem::path> protected_folders;
-  // The drawn pedigree of a person page as an SVG document: drawing::pedigree_svg, or the
+  // The drawing code for the person pages' pedigrees: drawing::linked_functions(), or the
   // program's drawing module, which the site itself does not load.
-  std::string (*pedigree_svg)(int person, int generations, bool dates, bool ids) = nullptr;
+  const drawing::Functions* drawing = nullptr;
 };
 
 struct SiteSummary {
-  int persons = 0;  // individuals, each with a page
+  int persons = 0;  // individuals with a page
   int files = 0;
   std::uintmax_t bytes = 0;
 };

@@ -22,6 +22,7 @@ void write_ancestor_line(int slot) {
   // One "|" per generation, in the columns of the ruler's "|" and "+".
   std::string line = "|";
   for (int j = 1; j <= kMaxGenerations && (1 << j) <= slot; ++j) line += "       |";
+  mark_person_name(p, line.size(), person(p).name);
   line += person(p).name;
   append_life_years(line, p);
   append_id_suffix(line, p);

@@ -92,7 +92,9 @@ void chart_title_block(const std::string& title) {
   const int chosen = settings.selected_person;
   std::string person_text = person(chosen).name;
   if (chosen > 0 && settings.print_ids) person_text += "  (ID=" + std::to_string(chosen) + ")";
-  write_report_line(centred(title + person_text));
+  const std::string title_line = centred(title + person_text);
+  mark_person_name(chosen, title_line.size() - person_text.size(), person(chosen).name);
+  write_report_line(title_line);
 
   if (settings.print_dates && chosen > 0) {
     const std::string record = read_person_record(chosen);

@@ -209,9 +209,24 @@ std::vector<std::string> run_chart(const ChartRequest& request, const ReportSink
   return unattended().take_messages();
 }
 
-ChartLines chart_lines(const ChartRequest& request) {
+ChartLines chart_lines(const ChartRequest& request, bool names) {
   ChartLines chart;
-  chart.messages = run_chart(request, [&chart](const std::string& line) { chart.lines.push_back(line); });
+  if (!names) {
+    chart.messages = run_chart(request, [&chart](const std::string& line) { chart.lines.push_back(line); });
+    return chart;
+  }
+  struct NamesInstalled {
+    explicit NamesInstalled(ChartLines& chart) {
+      named_report_sink = [&chart](const std::string& line, const std::vector<NameMark>& marks) {
+        chart.lines.push_back(line);
+        chart.names.push_back(marks);
+      };
+    }
+    ~NamesInstalled() { named_report_sink = nullptr; }
+    NamesInstalled(const NamesInstalled&) = delete;
+    NamesInstalled& operator=(const NamesInstalled&) = delete;
+  } installed(chart);
+  chart.messages = run_chart(request, nullptr);
   return chart;
 }
 

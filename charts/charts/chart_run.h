@@ -87,8 +87,10 @@ std::vector<std::string> run_chart(const ChartRequest& request, const ReportSink
 struct ChartLines {
   std::vector<std::string> lines;     // exactly the Diskette-File's lines for this chart
   std::vector<std::string> messages;  // as run_chart returns them
+  // With names: for each line, where the chart put the name of which person.
+  std::vector<std::vector<NameMark>> names;
 };
-// run_chart collecting the lines.
-ChartLines chart_lines(const ChartRequest& request);
+// run_chart collecting the lines, and with `names` where each person's name stands.
+ChartLines chart_lines(const ChartRequest& request, bool names = false);
 
 }  // namespace charts

@@ -32,7 +32,9 @@ void write_descent_line(const DescentLine& line) {
     append_life_years(text, line.person);
     append_id_suffix(text, line.person);
   }
-  write_report_line(line_start(line.depth) + text);
+  const std::string start = line_start(line.depth);
+  mark_person_name(line.person, start.size(), person(line.person).name);
+  write_report_line(start + text);
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ std::string record_of(int person_number) {
   return read_person_record(person_number);
 }
 
+// A person's name written into the line from 1-based `column`, marked as that person's.
+void put_name(std::string& line, int column, int person_number) {
+  mark_person_name(person_number, static_cast<std::size_t>(column - 1), person(person_number).name);
+  put(line, column, person(person_number).name);
+}
+
 // The place of a place-number field, read only for a number above 0.
 void put_place(std::string& line, int column, const std::string& record, Field place_field) {
   const int k = field_value(record, place_field);
@@ -63,7 +69,7 @@ void write_child(int q, int counter) {
   // The number ends in column 4; the widest (three digits) fills columns 2 to 4.
   put(first, 5 - static_cast<int>(number.size()), number);
   put(first, 7, field_text(child, person_field::sex) == "2" ? "F" : "M");
-  put(first, 14, person(q).name);
+  put_name(first, 14, q);
   put_place(first, 59, child, person_field::birth_place);
   put(first, 49, field_text(child, person_field::birth_date));
   write_report_line(first);
@@ -78,7 +84,7 @@ void write_child(int q, int counter) {
   std::string record = child;
   for (int m = q;;) {
     std::string row = from_template("           | m.");
-    put(row, 17, person(person(m).spouse).name);
+    put_name(row, 17, person(m).spouse);
     put_place(row, 59, record, person_field::marriage_place);
     put(row, 49, field_text(record, person_field::marriage_date));
     write_report_line(row);
@@ -111,8 +117,8 @@ void run_family_group_sheet() {
   write_report_line(rule);
 
   std::string row = couple_row("     Name: |");
-  put(row, 14, person(husband).name);
-  put(row, 48, person(wife).name);
+  put_name(row, 14, husband);
+  put_name(row, 48, wife);
   write_report_line(row);
 
   write_life_row("        b. |", person_field::birth_date, person_field::birth_place, him, her);
@@ -124,13 +130,13 @@ void run_family_group_sheet() {
   write_report_line(row);
 
   row = couple_row("   Father: |");
-  put(row, 14, person(person(husband).father).name);
-  put(row, 48, person(person(wife).father).name);
+  put_name(row, 14, person(husband).father);
+  put_name(row, 48, person(wife).father);
   write_report_line(row);
 
   row = couple_row("   Mother: |");
-  put(row, 14, person(person(husband).mother).name);
-  put(row, 48, person(person(wife).mother).name);
+  put_name(row, 14, person(husband).mother);
+  put_name(row, 48, person(wife).mother);
   write_report_line(row);
 
   write_report_line("");

@@ -54,6 +54,7 @@ void write_slot_lines(int slot, Connectors& open) {
       name_line += std::string(kNameWidth, '_');
       date_line += "b.          d.             ";
     } else {
+      mark_person_name(p, name_line.size(), person(p).name.substr(0, kNameWidth));
       name_line += (person(p).name + std::string(kNameWidth, '_')).substr(0, kNameWidth);
       const std::string& record = read_person_record(p);
       date_line += "b." + field_text(record, person_field::birth_date) + " d." +

@@ -15,6 +15,7 @@ namespace charts {
 
 int chart_width = 80;
 ReportSink report_sink;
+NamedReportSink named_report_sink;
 
 namespace {
 
@@ -42,7 +43,17 @@ std::string without_trailing_blanks(const std::string& text) {
   return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
+// The names marked in the line being made.
+std::vector<NameMark> marked_names;
+
 }  // namespace
+
+void mark_person_name(int person, std::size_t column, const std::string& name) {
+  if (!named_report_sink || person == 0) return;
+  const std::size_t last = name.find_last_not_of(' ');
+  if (last == std::string::npos) return;
+  marked_names.push_back(NameMark{person, column, last + 1});
+}
 
 void write_report_line(const std::string& text) {
   // A chart that computes for long still ends at once on an end signal.
@@ -55,11 +66,18 @@ void write_report_line(const std::string& text) {
     printer_failed();
   }
 
-  if (settings.diskette_file_open || report_sink) {
+  if (settings.diskette_file_open || report_sink || named_report_sink) {
     const std::string line = without_trailing_blanks(text);
     if (settings.diskette_file_open && !console::write_text_line(kReportFile, line)) diskette_file_failed();
     if (report_sink) report_sink(line);
+    if (named_report_sink) {
+      // A name the line's end cut off is marked only as far as the line goes.
+      std::erase_if(marked_names, [&line](const NameMark& mark) { return mark.column >= line.size(); });
+      for (NameMark& mark : marked_names) mark.length = std::min(mark.length, line.size() - mark.column);
+      named_report_sink(line, marked_names);
+    }
   }
+  marked_names.clear();
 
   std::string shown = text.substr(0, std::min(kScreenWidth, text.size()));
   shown.resize(kScreenWidth, ' ');
@@ -69,6 +87,8 @@ void write_report_line(const std::string& text) {
 void reset_report_state() {
   chart_width = 80;
   report_sink = nullptr;
+  named_report_sink = nullptr;
+  marked_names.clear();
 }
 
 }  // namespace charts

@@ -17,10 +17,12 @@ struct Functions {
   int version = kFunctionsVersion;
   std::string (*draw_chart)(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages);
   std::string (*pedigree_svg)(int person, int generations, bool dates, bool ids);
+  std::string (*tree_svg_element)(const charts::ChartRequest& request, const BoxLinks& links);
+  std::string (*picture_style)();
 };
 
 // The table of the drawing code linked into this program.
-inline Functions linked_functions() { return Functions{kFunctionsVersion, &draw_chart, &pedigree_svg}; }
+inline Functions linked_functions() { return Functions{kFunctionsVersion, &draw_chart, &pedigree_svg, &tree_svg_element, &picture_style}; }
 
 // The name of the module's one entry, an extern "C" function returning its table.
 inline constexpr const char* kFunctionsEntry = "kinroll_drawing_functions";
