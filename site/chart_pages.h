@@ -24,7 +24,7 @@ struct ChartPage {
 struct ChartDepths {
   int pedigree = 4;
   int ancestors = 11;
-  int descendants = 999;  // to the end of every line of descent the chart's bound allows
+  int descendants = 99;  // the most GENERATIONS takes: every line of descent to its end, within the chart's bound
   int drawing = 5;
 };
 // The depths with every chart at `generations`, where it is given (above 0).

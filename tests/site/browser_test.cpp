@@ -112,26 +112,51 @@ json persons_expected(const DataBaseFamily& db, bool pedigree) {
                                   {"mother", db.of(charts::person(n).mother)},
                                   {"spouses", spouses},
                                   {"children", std::vector<int>(children[n].begin(), children[n].end())},
-                                  {"pedigree", pedigree}};
+                                  {"pedigree", pedigree && (db.of(charts::person(n).father) != 0 ||
+                                                            db.of(charts::person(n).mother) != 0)}};
   }
   return persons;
 }
 
-// The chart pages of `individuals` with the text `kinroll chart` writes for them.
+// The chart pages of `individuals` with the text `kinroll chart` writes for them, at the
+// site's depths: the pedigree at 4 generations, the ancestors at 11, the descendants to the
+// end. A chart naming nobody but its person has no page, and a couple has one sheet.
 json charts_expected(const DataBaseFamily& db, const std::vector<int>& individuals, const fs::path& data) {
-  std::vector<std::pair<std::string, int>> wanted;
+  std::map<int, std::set<int>> children_of_record;
+  for (const int q : db.individuals)
+    for (const int parent : {charts::person(q).father, charts::person(q).mother})
+      if (parent != 0) children_of_record[parent].insert(q);
+  struct Wanted {
+    std::string kind;
+    int person;
+    int generations;
+  };
+  std::vector<Wanted> wanted;
   for (const int n : individuals) {
-    for (const char* kind : {"pedigree", "ancestors", "descendants"}) wanted.emplace_back(kind, n);
-    for (const int r : db.records(n)) wanted.emplace_back("family", r);
+    if (db.of(charts::person(n).father) != 0 || db.of(charts::person(n).mother) != 0) {
+      wanted.push_back({"pedigree", n, 4});
+      wanted.push_back({"ancestors", n, 11});
+    }
+    bool children = false;
+    for (const int r : db.records(n)) children = children || !children_of_record[r].empty();
+    if (children) wanted.push_back({"descendants", n, 99});
+    for (const int r : db.records(n)) {
+      const std::string record = charts::read_person_record(r);
+      const bool married = charts::person(r).spouse != 0 || !children_of_record[r].empty() ||
+                           trimmed(charts::field_text(record, charts::person_field::marriage_date)) != "" ||
+                           charts::field_value(record, charts::person_field::marriage_place) > 0;
+      const int s = charts::person(r).spouse;
+      if (married && (s == 0 || charts::person(s).spouse != r || r <= s)) wanted.push_back({"family", r, 4});
+    }
   }
   // One shell runs the kinroll processes eight at a time, each into a file of its own.
   fs::create_directory("expected-charts");
   std::string script;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const auto& [kind, person] = wanted[i];
-    script += shell_word((kBin / "kinroll").string()) + " chart " + kind + " " + std::to_string(person) + " --dates --data " +
-              shell_word(data.string()) + " > expected-charts/" + std::to_string(i) + " || echo " + kind + " " +
-              std::to_string(person) + " &\n";
+    const Wanted& w = wanted[i];
+    script += shell_word((kBin / "kinroll").string()) + " chart " + w.kind + " " + std::to_string(w.person) + " -g " +
+              std::to_string(w.generations) + " --dates --data " + shell_word(data.string()) + " > expected-charts/" +
+              std::to_string(i) + " || echo " + w.kind + " " + std::to_string(w.person) + " &\n";
     if (i % 8 == 7) script += "wait\n";
   }
   script += "wait\n";
@@ -143,9 +168,16 @@ json charts_expected(const DataBaseFamily& db, const std::vector<int>& individua
     std::ifstream in("expected-charts/" + std::to_string(i), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    charts["charts/" + std::to_string(wanted[i].second) + "-" + wanted[i].first + ".html"] = text.str();
+    charts["charts/" + std::to_string(wanted[i].person) + "-" + wanted[i].kind + ".html"] = text.str();
   }
   return charts;
+}
+
+// Every individual's name, by number, as the pages show it.
+json names_of(const DataBaseFamily& db) {
+  json names = json::object();
+  for (const int n : db.individuals) names[std::to_string(n)] = db.name(n);
+  return names;
 }
 
 // A piece of the person's name, in other capitals, that at most 50 names hold (the search
@@ -185,6 +217,7 @@ class BrowserTest : public SiteTest {
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_EQ(folder_files(data), data_before) << "the data base folder changed";
     expected["site"] = (dir / "site").string();
+    expected["names"] = names_of(DataBaseFamily());
     std::ofstream("expected.json") << expected.dump(1);
     const std::string limit = on_path("timeout").empty() ? "" : "timeout -k 5 240 ";
     const CommandResult checked =

@@ -96,8 +96,9 @@ TEST_F(SiteCommandTest, AFailureWhileWritingLeavesTheOldSiteAndNoTemporaryFolder
     rlim_t limit;  // a file size limit that makes a write fail part way through the site
     std::string failing;
   };
-  // The front page passes 3 000 bytes; only person pages with their pictures pass 30 000.
-  for (const Case& c : {Case{"data", 3000, "index.html"}, Case{"many", 30000, "persons/[0-9]+.html"}}) {
+  // The stylesheet, written first by this process, passes 3 000 bytes; of the pages the page
+  // writers make, only the charts of the long line of 40 generations pass 30 000.
+  for (const Case& c : {Case{"data", 3000, "style.css"}, Case{"many", 30000, "(persons|charts)/[0-9a-z-]+.html"}}) {
     SCOPED_TRACE(c.data);
     ASSERT_EQ(kinroll({"site", "--data", c.data, "-o", "site", "--force"}).status, 0);
     const auto before = folder_files("site");

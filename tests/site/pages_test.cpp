@@ -21,7 +21,7 @@ class PagesTest : public SiteTest {
     write_data(family());
     const CommandResult result = kinroll({"site", "--data", "data", "-o", "site", "--title", "The <Smiths>"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "kinroll site: 9 persons, 50 files, " + std::to_string(total_bytes()) + " bytes in site\n");
+    EXPECT_EQ(result.out, "kinroll site: 9 persons, 29 files, " + std::to_string(total_bytes()) + " bytes in site\n");
     files = folder_files("site");
   }
   std::size_t total_bytes() const {
@@ -53,28 +53,28 @@ std::string unescaped(std::string text) {
 }
 
 TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
-  // The drawn pedigree is the drawing code's, set in the page as its own element.
+  // The drawn pedigree is the drawing code's, set in the page as its own element: its names
+  // are text, and each box of a person is a link to that person's page, titled with the name.
   std::string page = file("persons/3.html");
   const std::size_t svg = page.find("<svg"), svg_end = page.find("</svg>");
   ASSERT_NE(svg_end, std::string::npos);
-  charts::open_data_base_folder("data");
-  // Cairo numbers its surfaces through the whole run.
-  const std::regex surface_number(R"(id="surface\d+")");
-  EXPECT_EQ(std::regex_replace(page.substr(svg, svg_end + 6 - svg), surface_number, "id=\"surface\""),
-            std::regex_replace(site::inline_svg(drawing::pedigree_svg(3, 4, true, false), "Pedigree of John Smith"),
-                               surface_number, "id=\"surface\""));
+  const std::string drawn = page.substr(svg, svg_end + 6 - svg);
+  std::vector<std::string> boxes;
+  const std::regex box(R"re(<a class="p" href="([0-9]+\.html)"><title>([^<]*)</title><rect[^>]*/><text class="n"[^>]*>([^<]*)</text>)re");
+  for (auto it = std::sregex_iterator(drawn.begin(), drawn.end(), box); it != std::sregex_iterator(); ++it)
+    boxes.push_back((*it)[1].str() + " " + (*it)[2].str() + " / " + (*it)[3].str());
+  EXPECT_EQ(boxes, (std::vector<std::string>{"1.html Adam Smith / Adam Smith", "2.html Eve Brown / Eve Brown",
+                                             "3.html John Smith / John Smith"}));
+  EXPECT_EQ(drawn.substr(0, 70), "<svg role=\"group\" aria-label=\"Pedigree of John Smith\" class=\"kp\" width");
   page.replace(svg, svg_end + 6 - svg, "<svg/>");
   EXPECT_EQ(page, R"(<!DOCTYPE html>
 <html lang="en">
-<head>
 <meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<meta name="generator" content="kinroll site">
+<base href="../persons/">
+<meta name="viewport" content="width=device-width,initial-scale=1">
 <title>John Smith – The &lt;Smiths&gt;</title>
 <link rel="stylesheet" href="../style.css">
-</head>
-<body>
-<header class="site"><a href="../index.html">The &lt;Smiths&gt;: index of names</a></header>
+<header><a href="../index.html">The &lt;Smiths&gt;: index of names</a></header>
 <main>
 <h1>John Smith</h1>
 <dl class="facts">
@@ -85,26 +85,26 @@ TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
 <section id="parents">
 <h2>Parents</h2>
 <dl>
-<dt>Father</dt><dd class="father"><a href="../persons/1.html">Adam Smith</a></dd>
-<dt>Mother</dt><dd class="mother"><a href="../persons/2.html">Eve Brown</a></dd>
+<dt>Father</dt><dd class="father"><a href="1.html">Adam Smith</a></dd>
+<dt>Mother</dt><dd class="mother"><a href="2.html">Eve Brown</a></dd>
 </dl>
 </section>
 <section id="marriages">
 <h2>Marriages and children</h2>
 <section class="marriage" data-record="3">
-<h3>Married to <a href="../persons/4.html">Mary &lt;script&gt;x()&lt;/script&gt;</a></h3>
+<h3>Married to <a href="4.html">Mary &lt;script&gt;x()&lt;/script&gt;</a></h3>
 <p>Married <time datetime="1825-06-05">5 Jun 1825</time></p>
 <h4>Children</h4>
 <ol class="children">
-<li><a href="../persons/7.html">Ann Smith</a> (1826–)</li>
+<li><a href="7.html">Ann Smith</a> (1826–)</li>
 </ol>
 </section>
 <section class="marriage" data-record="5">
-<h3>Married to <a href="../persons/6.html">Sue Green</a></h3>
+<h3>Married to <a href="6.html">Sue Green</a></h3>
 <p>Married <time datetime="1840-07-07">7 Jul 1840</time> in Salem</p>
 <h4>Children</h4>
 <ol class="children">
-<li><a href="../persons/8.html">Tom Smith</a></li>
+<li><a href="8.html">Tom Smith</a></li>
 </ol>
 </section>
 </section>
@@ -112,7 +112,7 @@ TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
 <h2>Brothers and sisters</h2>
 <h3>Half-brothers and half-sisters</h3>
 <ul class="half-siblings">
-<li><a href="../persons/9.html">Paul Smith</a> (1810–)</li>
+<li><a href="9.html">Paul Smith</a> (1810–)</li>
 </ul>
 </section>
 <section id="pedigree">
@@ -133,9 +133,7 @@ TEST_F(PagesTest, APersonPageShowsTheWholeIndividualWithEveryNameLinked) {
 </ul>
 </section>
 </main>
-<footer class="site"><p>Made with kinroll site from a Kinroll family data base.</p></footer>
-</body>
-</html>
+<footer>Made with kinroll site.</footer>
 )");
 }
 
@@ -146,7 +144,7 @@ TEST_F(PagesTest, ThePartsOfOtherPersonPages) {
 <h3>Children, other parent not recorded</h3>
 <h4>Children</h4>
 <ol class="children">
-<li><a href="../persons/9.html">Paul Smith</a> (1810–)</li>
+<li><a href="9.html">Paul Smith</a> (1810–)</li>
 </ol>
 </section>)");
   EXPECT_EQ(part(file("persons/1.html"), "<section id=\"notes\">", "</section>"), R"(<section id="notes">
@@ -209,32 +207,56 @@ TEST_F(PagesTest, TheIndexFilesEveryoneUnderTheirSurnameAndLetter) {
             "\n");
 }
 
-TEST_F(PagesTest, ChartPagesHoldTheChartsProgramsLinesExactly) {
+// The links of a piece of a page: each "text -> address", in order.
+std::vector<std::string> links_in(const std::string& html) {
+  std::vector<std::string> links;
+  const std::regex link(R"re(<a href="([^"]*)">([^<]*)</a>)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
+    links.push_back((*it)[2].str() + " -> " + (*it)[1].str());
+  return links;
+}
+
+TEST_F(PagesTest, ChartPagesHoldTheChartsProgramsLinesExactlyWithEveryNameLinked) {
   charts::open_data_base_folder("data");
   struct Case {
     std::string path;
     charts::ChartKind kind;
     int person;
+    int generations;
+    std::vector<std::string> links;  // every name in the chart, in the order it stands
   };
   const std::vector<Case> cases{
-      {"charts/7-pedigree.html", charts::ChartKind::pedigree, 7},
-      {"charts/4-ancestors.html", charts::ChartKind::ancestors, 4},
-      {"charts/1-descendants.html", charts::ChartKind::descendants, 1},
-      {"charts/5-family.html", charts::ChartKind::family, 5},
+      {"charts/7-pedigree.html", charts::ChartKind::pedigree, 7, 4,
+       {"Ann Smith -> 7.html", "Adam Smith -> 1.html", "John Smith -> 3.html", "Eve Brown -> 2.html",
+        "Mary &lt;script&gt;x()&lt;/script&gt; -> 4.html"}},
+      {"charts/9-ancestors.html", charts::ChartKind::ancestors, 9, 11, {"Paul Smith -> 9.html", "Adam Smith -> 1.html", "Paul Smith -> 9.html"}},
+      {"charts/1-descendants.html", charts::ChartKind::descendants, 1, 99,
+       {"Adam Smith -> 1.html", "Adam Smith -> 1.html", "John Smith -> 3.html", "Ann Smith -> 7.html", "Tom Smith -> 8.html",
+        "Paul Smith -> 9.html"}},
+      // The sheet of John's further marriage record 5 links its names to John's one page.
+      {"charts/5-family.html", charts::ChartKind::family, 5, 4,
+       {"John Smith -> 3.html", "John Smith -> 3.html", "Sue Green -> 6.html", "Adam Smith -> 1.html", "Eve Brown -> 2.html",
+        "Tom Smith -> 8.html"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string expected;
-    const charts::ChartLines chart = charts::chart_lines(site::site_chart_request(c.kind, c.person));
+    const charts::ChartLines chart = charts::chart_lines(site::site_chart_request(c.kind, c.person, c.generations));
     for (const std::string& line : chart.lines) expected += console::cp437::to_utf8(line) + "\n";
     ASSERT_GT(chart.lines.size(), 5u);
-    const std::string pre = part(file(c.path), "<pre", "</pre>");
-    const std::size_t open_end = pre.find('>') + 1;
-    EXPECT_EQ(unescaped(pre.substr(open_end, pre.size() - open_end - 6)), expected);
+    const std::string pre = part(file(c.path), "<pre>", "</pre>");
+    const std::string text = pre.substr(5, pre.size() - 11);
+    EXPECT_EQ(links_in(text), c.links);
+    EXPECT_EQ(unescaped(std::regex_replace(text, std::regex("<a href=\"[0-9]+\\.html\">|</a>"), "")), expected);
   }
-  EXPECT_EQ(part(file("charts/5-family.html"), "<h1>", "</p>"),
-            "<h1>Family group sheet of John Smith and Sue Green</h1>\n"
-            "<p><a href=\"../persons/3.html\">Back to the page of John Smith</a></p>");
+  EXPECT_EQ(part(file("charts/5-family.html"), "<h1", "<pre>"),
+            "<h1 id=\"chart-title\">Family group sheet of John Smith and Sue Green</h1>\n"
+            "<p><a href=\"3.html\">Back to the page of John Smith</a></p>\n"
+            "<div class=\"chart\" role=\"region\" aria-labelledby=\"chart-title\" tabindex=\"0\"><pre>");
+  // A chart that would name nobody but the person has no page; a couple has one sheet.
+  for (const char* missing : {"charts/4-ancestors.html", "charts/10-pedigree.html", "charts/10-ancestors.html", "charts/7-descendants.html",
+                              "charts/10-family.html", "charts/4-family.html", "charts/6-family.html"})
+    EXPECT_EQ(files.count(missing), 0u) << missing;
 }
 
 TEST_F(PagesTest, MarkupInNamesAndNotesStandsAsTextOnEveryPage) {
@@ -250,15 +272,14 @@ TEST_F(PagesTest, MarkupInNamesAndNotesStandsAsTextOnEveryPage) {
       EXPECT_TRUE(it->str() == "<script src=\"search-index.js\" defer>" || it->str() == "<script src=\"search.js\" defer>") << it->str();
     if (bytes.find("Mary &lt;script&gt;x()&lt;/script&gt;") != std::string::npos) ++pages_with_the_name;
   }
-  // Her own page and charts, her husband's and daughter's pages and charts, the index.
-  EXPECT_GE(pages_with_the_name, 10);
+  // Her own page and descendants chart, her husband's and daughter's pages and charts, the
+  // descendants charts of his parents, the couple's sheet, the index.
+  EXPECT_GE(pages_with_the_name, 9);
 }
 
-TEST(SiteTextTest, AnSvgDocumentBecomesANamedElementOfThePage) {
-  EXPECT_EQ(site::inline_svg("<?xml version=\"1.0\"?>\n<svg width=\"10pt\" viewBox=\"0 0 10 10\">\n<path d=\"M0 0\"/>\n</svg>\n",
-                             "Pedigree of Mary &lt;b&gt;"),
-            "<svg width=\"10pt\" viewBox=\"0 0 10 10\" role=\"img\" aria-label=\"Pedigree of Mary &lt;b&gt;\">"
-            "<title>Pedigree of Mary &lt;b&gt;</title>\n<path d=\"M0 0\"/>\n</svg>");
+TEST(SiteTextTest, AnSvgElementBecomesANamedGroupOfThePage) {
+  EXPECT_EQ(site::inline_svg("<svg class=\"kp\" viewBox=\"0 0 10 10\">\n<path d=\"M0 0\"/>\n</svg>\n", "Pedigree of Mary &lt;b&gt;"),
+            "<svg role=\"group\" aria-label=\"Pedigree of Mary &lt;b&gt;\" class=\"kp\" viewBox=\"0 0 10 10\">\n<path d=\"M0 0\"/>\n</svg>");
   EXPECT_EQ(site::inline_svg("not a picture", "x"), "");
 }
 

@@ -72,11 +72,15 @@ function check_link(where, href, own_ids) {
 function check_file_links(where) {
   const file = path.join(site, where);
   counts.files++;
-  const html = fs.readFileSync(file, "utf8");
-  const base = pathToFileURL(file);
+  let html = fs.readFileSync(file, "utf8");
+  const own = pathToFileURL(file);
+  // Addresses start where the page's <base> says, as in the browser.
+  const base_tag = /<base href="([^"]*)">/.exec(html);
+  const base = base_tag ? new URL(base_tag[1], own) : own;
+  if (base_tag) html = html.replace(base_tag[0], "");
   for (const match of html.matchAll(/\s(?:href|src)="([^"]*)"/g)) {
     const url = new URL(match[1].replaceAll("&amp;", "&"), base);
-    if (url.pathname === base.pathname && url.hash === "") continue;
+    if (url.pathname === own.pathname && url.hash === "") continue;
     check_link(where, url.href, ids_in(file));
   }
 }
@@ -88,8 +92,10 @@ function same(where, what, got, want) {
 
 // What a page shows, read from its DOM in the browser.
 function read_page() {
+  // An SVG link's address is an animated string, resolved here as the page resolves it.
+  const href_of = (a) => (typeof a.href === "string" ? a.href : new URL(a.href.baseVal, document.baseURI).href);
   const person_of = (a) => {
-    const m = a && /\/persons\/(\d+)\.html$/.exec(new URL(a.href).pathname);
+    const m = a && /\/persons\/(\d+)\.html$/.exec(new URL(href_of(a)).pathname);
     return m ? Number(m[1]) : 0;
   };
   const headings = [...document.querySelectorAll("h1, h2, h3, h4, h5, h6")].map((h) => Number(h.tagName[1]));
@@ -100,7 +106,7 @@ function read_page() {
     title: document.title,
     h1: [...document.querySelectorAll("h1")].map((h) => h.textContent),
     headings,
-    links: [...document.querySelectorAll("a[href]")].map((a) => ({ href: a.href, text: a.textContent.trim() })),
+    links: [...document.querySelectorAll("a[href]")].map((a) => ({ href: href_of(a), text: a.textContent.trim() })),
     ids: [...document.querySelectorAll("[id]")].map((e) => e.id),
     pictures_without_text: [...document.querySelectorAll("img:not([alt]), svg:not([aria-label]):not([aria-hidden=true])")]
       .filter((e) => !e.closest("svg") || e === e.closest("svg")).length,
@@ -109,10 +115,15 @@ function read_page() {
     spouses: [...document.querySelectorAll('#marriages section.marriage:not([data-record="0"]) > h3 a')].map(person_of),
     children: [...document.querySelectorAll("#marriages ol.children a")].map(person_of),
     pedigree: svg
-      ? { label: svg.getAttribute("aria-label") || "", title: svg.querySelector("title")?.textContent || "",
-          text: svg.textContent, width: box.width, height: box.height, drawn: svg.querySelectorAll("path, rect, line, use, text").length }
+      ? { label: svg.getAttribute("aria-label") || "", role: svg.getAttribute("role") || "",
+          width: box.width, height: box.height, drawn: svg.querySelectorAll("path, rect, text").length,
+          // Each box: the person it leads to, its title and the name it shows.
+          boxes: [...svg.querySelectorAll("a, g")].map((b) => ({
+            person: b.localName === "a" ? person_of(b) : 0, title: b.querySelector("title")?.textContent ?? "",
+            name: b.querySelector("text")?.textContent ?? "" })),
+          empty: svg.querySelectorAll("rect.u").length }
       : null,
-    chart: document.querySelector("pre.chart")?.textContent ?? null,
+    chart: document.querySelector("div.chart pre")?.textContent ?? null,
     scripts: [...document.querySelectorAll("script")].map((s) => s.getAttribute("src")),
     elements: [...document.querySelectorAll("main *")].map((e) => e.localName),
     text: document.querySelector("main")?.textContent ?? "",
@@ -147,10 +158,18 @@ function check_page(where, shown) {
       const p = shown.pedigree;
       if (!p) fault(where, "no drawn pedigree");
       else {
-        if (!p.label.includes(want.name) || !p.title.includes(want.name)) fault(where, `the pedigree's label "${p.label}" and title "${p.title}" do not name ${want.name}`);
-        if (!(p.width > 50 && p.height > 50 && p.drawn > 10)) fault(where, `the pedigree is not drawn (${p.width} x ${p.height}, ${p.drawn} shapes)`);
+        if (!p.label.includes(want.name) || p.role !== "group") fault(where, `the pedigree's label "${p.label}" (role ${p.role}) does not name ${want.name}`);
+        if (!(p.width > 50 && p.height > 50 && p.drawn > 5)) fault(where, `the pedigree is not drawn (${p.width} x ${p.height}, ${p.drawn} shapes)`);
+        // Every box that shows a person with a page is a link to that person, titled with the name.
+        if (p.boxes.length === 0 || p.boxes[p.boxes.length - 1].person !== Number(person[1]))
+          fault(where, "the pedigree's last box is not the page's own person");
+        for (const b of p.boxes) {
+          const name = expected.names[String(b.person)];
+          if (b.person === 0) fault(where, `a box showing "${b.name}" is no link`);
+          else if (b.title !== name || b.name !== name) fault(where, `the box of ${b.person} shows "${b.name}" titled "${b.title}", not ${name}`);
+        }
       }
-    }
+    } else if (shown.pedigree) fault(where, "a pedigree drawn for a person without parents recorded");
   }
   if (expected.charts[where] !== undefined) {
     counts.charts++;
