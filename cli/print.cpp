@@ -48,8 +48,12 @@ int print_report(const PrintOptions& o) {
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message + " (the printer codes come from it; --data names its folder)"};
   }
+  // The file named here is the user's own, a link of theirs included: it is taken where the
+  // link leads (the Diskette-File rule refuses a link only for a file a data folder brought).
   // A name such as "b:x" must not read as a drive letter.
-  const std::string path = o.report_file.size() >= 2 && o.report_file[1] == ':' ? "./" + o.report_file : o.report_file;
+  const std::string named = o.report_file.size() >= 2 && o.report_file[1] == ':' ? "./" + o.report_file : o.report_file;
+  const fs::path resolved = fs::canonical(named, ec);
+  const std::string path = ec ? named : resolved.string();
   charts::settings.report_file_name = path;
   // The printer must not write into this data base, wherever its folder is.
   console::keep_printer_off({path, files.options, files.db1, files.db2, files.db4});

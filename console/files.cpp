@@ -109,14 +109,21 @@ std::string open_or_create(const std::string& path, FilePtr& handle) {
   return into_stream(fd, "rb", handle);
 }
 
-// A text file (the Diskette-File, or a file named to PRINT and kinroll print) is opened as
-// it is named.
+// The Diskette-File is written only as a regular file of its folder: a link that a data
+// folder brought along must not send chart lines, which hold the folder's names and notes,
+// into a file of the user's elsewhere (a shell's start file). It is read as it is named.
 std::string open_text_file(const std::string& path, TextMode mode, FilePtr& handle) {
-  const char* how = mode == TextMode::input ? "rbe" : mode == TextMode::output ? "wbe" : "abe";
-  std::FILE* f = std::fopen(path.c_str(), how);
-  if (!f) return std::strerror(errno);
-  handle = FilePtr(f);
-  return {};
+  if (mode == TextMode::input) {
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return std::strerror(errno);
+    handle = FilePtr(f);
+    return {};
+  }
+  std::string refusal;
+  const int flags = O_WRONLY | O_CREAT | (mode == TextMode::output ? O_TRUNC : O_APPEND);
+  const int fd = open_data_folder_file(path, flags, refusal);
+  if (fd < 0) return open_failure(refusal);
+  return into_stream(fd, mode == TextMode::output ? "wb" : "ab", handle);
 }
 
 // Opens file `number` and returns an empty text, or the reason with the file left closed. A
@@ -195,11 +202,11 @@ int open_data_folder_file(const std::string& path, int flags, std::string& refus
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved)) {
-      refusal = "a link leading to no file";
+      refusal = "a link to no file";
       return -1;
     }
     if (!lies_inside(resolved, folder_of(path))) {
-      refusal = "a link leading out of its folder";
+      refusal = "a link out of its folder";
       return -1;
     }
     opened = resolved;
@@ -208,7 +215,7 @@ int open_data_folder_file(const std::string& path, int flags, std::string& refus
   const int fd = ::open(opened.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A link put in its place meanwhile, or a FIFO that no one reads.
-    if (errno == ELOOP) refusal = "a link leading out of its folder";
+    if (errno == ELOOP) refusal = "a link out of its folder";
     if (errno == ENXIO) refusal = "not a regular file";
     return -1;
   }

@@ -25,8 +25,8 @@ bool same_file(const std::string& a, const std::string& b);
 // names (a symbolic link may lead elsewhere inside that folder, never out of it). `flags` are
 // open(2)'s (O_RDONLY, or O_WRONLY with O_APPEND or O_CREAT); the open never blocks on a FIFO
 // and is close-on-exec, and O_TRUNC empties the file only once it is known to be regular.
-// Returns the descriptor, or -1 with `refusal` saying why ("a symbolic link leading out of
-// its folder", "not a regular file") or, when `refusal` stays empty, errno set.
+// Returns the descriptor, or -1 with `refusal` saying why ("a link out of its folder", "a
+// link to no file", "not a regular file") or, when `refusal` stays empty, errno set.
 int open_data_folder_file(const std::string& path, int flags, std::string& refusal);
 
 // Ends the program with "NAME: reason" for a failure of the host's file system; `name` is

@@ -42,17 +42,17 @@ TEST_F(DataFolderTest, EveryReaderRefusesALinkOutOfTheFolderAFifoAndADevice) {
   std::vector<HostileFile> cases = {
       {"a place file linked to a private key",
        [] { fs::create_symlink("../id_ed25519", "data/KINROL.DB2"); },
-       "KINROL.DB2 (data/KINROL.DB2): a link leading out of its folder"},
+       "KINROL.DB2 (data/KINROL.DB2): a link out of its folder"},
       {"a person file linked by its absolute path",
        [] { fs::create_symlink(fs::absolute("elsewhere/KINROL.DB1"), "data/KINROL.DB1"); },
-       "KINROL.DB1 (data/KINROL.DB1): a link leading out of its folder"},
+       "KINROL.DB1 (data/KINROL.DB1): a link out of its folder"},
       {"an options file linked out of the folder",
        [] { fs::create_symlink("../elsewhere/KINROL.OPT", "data/KINROL.OPT"); },
-       "KINROL.OPT (data/KINROL.OPT): a link leading out of its folder"},
+       "KINROL.OPT (data/KINROL.OPT): a link out of its folder"},
       {"a person file that is a FIFO", [] { ASSERT_EQ(::mkfifo("data/KINROL.DB1", 0644), 0); },
        "KINROL.DB1 (data/KINROL.DB1): not a regular file"},
       {"a link into a folder that is not there", [] { fs::create_symlink("gone/KINROL.DB4", "data/KINROL.DB4"); },
-       "KINROL.DB4 (data/KINROL.DB4): a link leading to no file"},
+       "KINROL.DB4 (data/KINROL.DB4): a link to no file"},
   };
   if (::geteuid() == 0)
     cases.push_back({"a note pad file that is a device made with mknod",
@@ -152,6 +152,22 @@ TEST_F(DataFolderTest, ThePrinterFileIsNeverWrittenThroughALinkButTheUsersPrinte
       EXPECT_EQ(ran.out, chart.out);
     }
   }
+}
+
+// A Diskette-File named to kinroll print is the user's own: a link of theirs is followed,
+// while the charts program writes a data folder's Diskette-File only as a file of its folder.
+TEST_F(DataFolderTest, KinrollPrintTakesTheDisketteFileTheUserNamesThroughALink) {
+  sample_in("data");
+  fs::create_directory("reports");
+  write_file("reports/1986.rpt", "a chart line\r\n");
+  fs::create_directory("links");
+  fs::create_symlink("../reports/1986.rpt", "links/latest.rpt");
+  const ProcessResult direct = kinroll({"print", "reports/1986.rpt", "-w", "80", "-o", "-", "--data", "data"});
+  const ProcessResult linked = kinroll({"print", "links/latest.rpt", "-w", "80", "-o", "-", "--data", "data"});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_NE(direct.out.find("a chart line"), std::string::npos);
+  EXPECT_EQ(linked.out, direct.out);
+  EXPECT_EQ(read_file("reports/1986.rpt"), "a chart line\r\n");
 }
 
 }  // namespace

@@ -343,13 +343,13 @@ TEST_F(PersonTableTest, AFileThatCannotBeOpenedIsNamedOnRow25AndTheDataBaseReads
        "KINROL.DB1 error: Is a directory ... Press [Esc] to continue"},
       {"a place file linked into a folder that is not there",
        [] { fs::create_symlink("gone/KINROL.DB2", "KINROL.DB2"); },
-       "KINROL.DB2 error: a link leading to no file ... Press [Esc] to continue"},
+       "KINROL.DB2 error: a link to no file ... Press [Esc] to continue"},
       {"a note pad file linked under a regular file",
        [] {
          write_file("plain", "");
          fs::create_symlink("plain/KINROL.DB4", "KINROL.DB4");
        },
-       "KINROL.DB4 error: a link leading to no file ... Press [Esc] to continue"},
+       "KINROL.DB4 error: a link to no file ... Press [Esc] to continue"},
   };
   // Permissions bind every user but root, who reads any file.
   if (::geteuid() != 0)

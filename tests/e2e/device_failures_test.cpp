@@ -35,8 +35,8 @@ class DeviceFailureTerminal : public ChartsTerminal {
  protected:
   void SetUp() override { copy_sample(); }
 
-  void start(const std::vector<std::string>& environment = {}) {
-    start_at_main_menu(program_line(kCharts, environment));
+  void start(const std::vector<std::string>& environment = {}, const std::string& before = "") {
+    start_at_main_menu(before + program_line(kCharts, environment));
   }
 
   // From the main menu: OPTIONS, DISKETTE OPEN, PRINTER YES, back to the main menu.
@@ -54,6 +54,7 @@ struct DeviceCase {
   std::string printer;  // KINROLL_PRINTER, empty for LPT1.PRN
   std::string message;  // row 25 at the chart's first line
   bool diskette_file_kept;  // the Diskette-File receives both charts whole
+  std::string before;       // shell words before the program's line (a limit, say)
 };
 
 class DeviceFailureTable : public DeviceFailureTerminal, public ::testing::WithParamInterface<DeviceCase> {};
@@ -67,7 +68,7 @@ TEST_P(DeviceFailureTable, RowTwentyFiveSaysWhyAndTheSessionGoesOn) {
   std::vector<std::string> environment;
   if (!c.printer.empty()) environment.push_back("KINROLL_PRINTER=" + c.printer);
   const std::string db1_before = file_text(dir_.path() / "KINROL.DB1");
-  ASSERT_NO_FATAL_FAILURE(start(environment));
+  ASSERT_NO_FATAL_FAILURE(start(environment, c.before));
   ASSERT_NO_FATAL_FAILURE(open_diskette_file_and_printer());
 
   ASSERT_NO_FATAL_FAILURE(chart_ingrid(c.message));
@@ -108,21 +109,23 @@ void nothing(const fs::path&) {}
 
 const DeviceCase kDeviceCases[] = {
     {"FolderAsPrinter", [](const fs::path& d) { fs::create_directory(d / "spool"); }, "spool",
-     printer_message("Is a directory"), true},
-    {"FullDevice", nothing, "/dev/full", printer_message("No space left on device"), true},
+     printer_message("Is a directory"), true, ""},
+    {"FullDevice", nothing, "/dev/full", printer_message("No space left on device"), true, ""},
     {"PathUnderARegularFile", [](const fs::path& d) { std::ofstream(d / "plain") << "x"; }, "plain/lpt1",
-     printer_message("Not a directory"), true},
+     printer_message("Not a directory"), true, ""},
     {"CommandNotFound", nothing, "|no-such-lp",
-     printer_message("sh: 1: no-such-lp: not found"), true},
+     printer_message("sh: 1: no-such-lp: not found"), true, ""},
     {"DefaultPrinterFileAsALink",
      [](const fs::path& d) { fs::create_symlink("gone/LPT1.PRN", d / "LPT1.PRN"); }, "",
-     printer_message("LPT1.PRN is a link; not followed"), true},
-    {"PrinterNamingThePersonFile", nothing, "kinrol.db1", printer_message("it would write into KINROL.DB1"), true},
+     printer_message("LPT1.PRN is a link; not followed"), true, ""},
+    {"PrinterNamingThePersonFile", nothing, "kinrol.db1", printer_message("it would write into KINROL.DB1"), true, ""},
     {"PrinterNamingTheDisketteFileThroughALink",
      [](const fs::path& d) { fs::create_symlink("KINROL.RPT", d / "paper"); }, "paper",
-     printer_message("it would write into KINROL.RPT"), true},
-    {"FullDisketteFile", [](const fs::path& d) { fs::create_symlink("/dev/full", d / "KINROL.RPT"); },
-     "/dev/null", "Diskette-File error: No space left on device ... " + kPause, false},
+     printer_message("it would write into KINROL.RPT"), true, ""},
+    // The Diskette-File is written only as a regular file of the data folder, so the disk
+    // that fills up is stood for by a file size limit of 0 (the signal it would send ignored).
+    {"FullDisketteFile", nothing, "/dev/null", "Diskette-File error: File too large ... " + kPause, false,
+     "trap '' XFSZ; ulimit -f 0; "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Devices, DeviceFailureTable, ::testing::ValuesIn(kDeviceCases),

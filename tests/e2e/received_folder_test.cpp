@@ -1,6 +1,6 @@
-// The real charts program on a data folder received from someone else: a data base file or
-// KINROL.OPT that is a link out of the folder is refused with its name, on row 25 or on
-// the restored terminal, and the file it leads to is neither shown nor changed.
+// The real charts program on a data folder received from someone else: a data base file,
+// KINROL.OPT or the Diskette-File that is a link out of the folder is refused with its name,
+// on row 25 or on the restored terminal, and the file it leads to is neither shown nor changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -37,7 +37,7 @@ TEST_F(ReceivedFolderTerminal, APlaceFileLinkedOutOfTheFolderIsNamedOnRow25AndNo
   link_to_private_file("KINROL.DB2");
   ASSERT_NO_FATAL_FAILURE(start_at_main_menu(program_line(kCharts)));
   press("p", 3, kPedigreeMenu);
-  press("s", 25, "KINROL.DB2 error: a link leading out of its folder ... " + kPause);
+  press("s", 25, "KINROL.DB2 error: a link out of its folder ... " + kPause);
   press("Escape", 25, "Data Base empty, use MAINTENANCE to create ... " + kPause);
   press("Escape", 25, "");
   EXPECT_EQ(session_->row(3), kPedigreeMenu);
@@ -51,9 +51,24 @@ TEST_F(ReceivedFolderTerminal, APlaceFileLinkedOutOfTheFolderIsNamedOnRow25AndNo
 TEST_F(ReceivedFolderTerminal, AnOptionsFileLinkedOutOfTheFolderEndsTheStartWithItsName) {
   link_to_private_file("KINROL.OPT");
   session_ = std::make_unique<TmuxSession>(program_line(kCharts), dir_.path());
-  expect_screen(screen_of({"KINROL.OPT: a link leading out of its folder", ended_line(1)}));
+  expect_screen(screen_of({"KINROL.OPT: a link out of its folder", ended_line(1)}));
   EXPECT_EQ(file_text(home_.path() / "id_ed25519"), kSecret);
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "KINROL.OPT"));
+}
+
+// A Diskette-File linked to the user's shell start file would receive chart lines that hold
+// the folder's names: OPEN refuses it and the file stays closed.
+TEST_F(ReceivedFolderTerminal, ADisketteFileLinkedOutOfTheFolderIsNotOpened) {
+  link_to_private_file("KINROL.RPT");
+  ASSERT_NO_FATAL_FAILURE(start_at_main_menu(program_line(kCharts)));
+  press("o", 3, kOptionsMenu);
+  press("d", 3, kDisketteMenu);
+  press("o", 25, "Diskette-File error: a link out of its folder ... " + kPause);
+  press("Escape", 25, "");
+  press("Escape", 3, kOptionsMenu);
+  press("Escape", 3, kMainMenu);
+  ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
+  EXPECT_EQ(file_text(home_.path() / "id_ed25519"), kSecret);
 }
 
 }  // namespace
