@@ -27,20 +27,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTrials = 25;
 const std::string kOld = "the output of an earlier run\n";
 
+// kinroll with every standard descriptor on /dev/null, not waited for.
 pid_t start_kinroll(const std::vector<std::string>& args) {
-  std::vector<std::string> words{built_program("kinroll")};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  return start_process(built_program("kinroll"), args, [] {
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return child;
+  });
 }
 
 // The exit status, or 128 + the signal that ended it.

@@ -160,6 +160,16 @@ TEST_F(OutputFileTest, EachKindOfOutputIsWrittenAsItShouldBe) {
          EXPECT_TRUE(fs::is_fifo("pipe.svg"));
        }},
   };
+  int pipe_fds[2] = {-1, -1};
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  cases.push_back({"a descriptor of the caller's, written where it stands and left open", [] {},
+                   "/dev/fd/" + std::to_string(pipe_fds[1]), "", [&pipe_fds] {
+                     char got[16] = {};
+                     EXPECT_EQ(::read(pipe_fds[0], got, sizeof got), 6);
+                     EXPECT_EQ(std::string(got), "<svg/>");
+                     EXPECT_EQ(::close(pipe_fds[1]), 0) << "the writer closed it";
+                     ::close(pipe_fds[0]);
+                   }});
   if (root) {
     cases.push_back({"a character device made with mknod",
                      [] { ASSERT_EQ(::mknod("null.svg", S_IFCHR | 0666, ::makedev(1, 3)), 0); }, "null.svg", "",

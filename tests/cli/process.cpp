@@ -36,6 +36,22 @@ void set_up_output(StandardOutput output, int out_file, int gone_pipe) {
 
 std::string built_program(const std::string& name) { return std::string(KINROLL_BIN_DIR) + "/" + name; }
 
+pid_t start_process(const std::string& program, const std::vector<std::string>& args,
+                    const std::function<void()>& in_child) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    in_child();
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args, StandardOutput output) {
   const std::string out_path = "process-stdout.txt";
   const std::string err_path = "process-stderr.txt";
@@ -44,21 +60,12 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   int gone[2] = {-1, -1};
   if (::pipe(gone) == 0) ::close(gone[0]);
 
-  std::vector<std::string> words{program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const pid_t child = start_process(program, args, [&] {
     const int null_input = ::open("/dev/null", O_RDONLY);
     ::dup2(null_input, 0);
     ::dup2(err_file, 2);
     set_up_output(output, out_file, gone[1]);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
+  });
   ::close(out_file);
   ::close(err_file);
   ::close(gone[1]);

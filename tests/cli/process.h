@@ -1,6 +1,9 @@
 // Runs a built program of this project as a shell would, with its standard output sent to a
 // file, a pipe whose reader has gone, a closed descriptor or a full device.
 #pragma once
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,11 @@ struct ProcessResult {
 
 // The path of a program in the build's bin folder ("kinroll", "charts", "demo", "make_database").
 std::string built_program(const std::string& name);
+
+// Starts `program` with `args` and returns at once with its process; `in_child` runs in the
+// child before the exec (only async-signal-safe calls: it sets up the descriptors).
+pid_t start_process(const std::string& program, const std::vector<std::string>& args,
+                    const std::function<void()>& in_child);
 
 // Runs `program` with `args` in the current directory, standard input from /dev/null.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
