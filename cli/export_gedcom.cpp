@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/data_base.h"
+#include "cli/living_options.h"
 #include "cli/output_file.h"
 #include "charts/charts/chart_run.h"
 #include "charts/database/data_base_check.h"
@@ -18,6 +19,8 @@ namespace {
 struct ExportOptions {
   std::string data = ".";
   std::string output;
+  // A GEDCOM goes to another program of the user's: everything, unless asked otherwise.
+  LivingOptions living{charts::LivingShown::show, charts::kLivingYears};
 };
 
 int run_export(const ExportOptions& options) {
@@ -28,6 +31,7 @@ int run_export(const ExportOptions& options) {
   charts::open_data_base_folder(options.data);
   const charts::DataBaseCheck data_check = charts::check_data_base(".");
   if (!data_check.unreadable.empty()) throw Failure{1, console::cp437::to_utf8(data_check.unreadable.front())};
+  withhold_living(options.living);
   const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION);
   for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
   if (options.output.empty() || options.output == "-") {
@@ -45,6 +49,7 @@ Runner add_export_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ExportOptions>();
   CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8)");
   add_data_option(*command, options->data);
+  add_living_options(*command, options->living);
   command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)")
       ->option_text("FILE");
   command->footer("Example: kinroll export-gedcom --data examples/sample -o family.ged");

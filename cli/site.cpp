@@ -8,6 +8,8 @@
 #include "cli/command.h"
 #include "cli/data_base.h"
 #include "cli/drawing_module.h"
+#include "cli/living_options.h"
+#include "console/cp437.h"
 #include "site/site.h"
 
 namespace {
@@ -17,9 +19,21 @@ struct SiteOptions {
   std::string output;
   std::string title;
   bool force = false;
+  int generations = 0;
+  cli::LivingOptions living;
 };
 
+// The title goes into every page: it must be text, and text without control characters.
+void check_title(const std::string& title) {
+  for (std::size_t i = 0; i < title.size();) {
+    const std::optional<char32_t> c = console::cp437::next_utf8(title, i);
+    if (!c) throw cli::Failure{2, "--title: is not UTF-8 text"};
+    if (*c < 0x20 || (*c >= 0x7F && *c < 0xA0)) throw cli::Failure{2, "--title: holds a control character"};
+  }
+}
+
 int run_site(const SiteOptions& options) {
+  check_title(options.title);
   const charts::DataBaseLoad load = cli::open_data(options.data);
   if (load.persons == 0) throw cli::Failure{1, options.data + ": the data base holds nobody; no site is written"};
 
@@ -27,6 +41,9 @@ int run_site(const SiteOptions& options) {
   request.output = options.output;
   request.title = options.title;
   request.force = options.force;
+  request.generations = options.generations;
+  request.living = options.living.shown;
+  request.living_years = options.living.years;
   request.drawing = &cli::drawing_functions();
   // Drive letters may send a data base file elsewhere: its folder is kept clear of the site too.
   request.protected_folders = {options.data};
@@ -45,7 +62,13 @@ cli::Runner add_site_command(CLI::App& app) {
   command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
   command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")
       ->type_name("TEXT");
-  command->add_flag("--force", options->force, "Replace the site already in FOLDER");
+  command->add_flag("--force", options->force, "Replace the site kinroll wrote in FOLDER, keeping anything else in it");
+  command->add_option("-g,--generations", options->generations,
+                      "Generations of every chart (default: the pedigree 4 and drawn 5, the ancestors 11, the "
+                      "descendants to the end)")
+      ->check(CLI::Range(1, 99))
+      ->option_text("N");
+  cli::add_living_options(*command, options->living);
   command->footer("Example:\n  kinroll site --data examples/sample -o family-site --title \"The Sjöbergs\"\n"
                   "The pages work when opened from the folder and on any web server.");
   return [options] { return run_site(*options); };

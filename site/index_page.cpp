@@ -102,6 +102,7 @@ std::string index_page(const Family& family, const std::string& site_title_html)
   std::map<unsigned char, Letter> others;
   Letter rest{"", {}};
   for (const int number : family.individuals) {
+    if (!has_page(family, number)) continue;
     const Individual& individual = family.individual(number);
     const std::string surname = surname_of(individual.name);
     const std::string key = sort_key(surname);
@@ -126,7 +127,9 @@ std::string index_page(const Family& family, const std::string& site_title_html)
   const std::string scripts = std::string("<meta name=\"generator\" content=\"") + kGenerator + "\">\n<script src=\"search-index.js\" defer></script>\n<script src=\"search.js\" defer></script>\n";
   std::string page = page_start("Index of names", site_title_html, "", scripts);
   page += "<h1>" + site_title_html + "</h1>\n";
-  page += "<p class=\"summary\">" + count_text(static_cast<int>(family.individuals.size()), "person", "persons") +
+  const int shown = static_cast<int>(std::count_if(family.individuals.begin(), family.individuals.end(),
+                                                   [&family](int n) { return has_page(family, n); }));
+  page += "<p class=\"summary\">" + count_text(shown, "person", "persons") +
           " in " + count_text(family.generations, "generation", "generations") + ".</p>\n";
   page += "<section id=\"search\" hidden>\n<h2>Search</h2>\n<form role=\"search\" action=\"#\">\n"
           "<label for=\"search-text\">Name or part of a name</label>\n"
@@ -166,6 +169,7 @@ std::string index_page(const Family& family, const std::string& site_title_html)
 std::string search_index(const Family& family) {
   nlohmann::json entries = nlohmann::json::array();
   for (const int number : family.individuals) {
+    if (!has_page(family, number)) continue;
     const Individual& individual = family.individual(number);
     std::string years = life_years(individual);
     if (!years.empty()) years = years.substr(2, years.size() - 3);

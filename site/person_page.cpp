@@ -115,6 +115,9 @@ std::string person_page(const Family& family, const Individual& individual, cons
   if (!died.empty()) page += fact("Died", died, "died");
   page += fact("Person number", std::to_string(individual.number), "number");
   page += "</dl>\n";
+  if (individual.withheld)
+    page += "<p class=\"withheld\">This person is presumed living: details of the living (dates, places and the note "
+            "pad) are withheld.</p>\n";
   page += parents_section(family, individual);
   page += marriages_section(family, individual);
   page += siblings_section(family, individual);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.h"
 #include "site/assets.h"
 #include "site/chart_pages.h"
 #include "site/family.h"
@@ -57,7 +58,16 @@ void write_person_pages(SiteFolder& folder, const Family& family, const SiteRequ
 
 SiteSummary write_site(const SiteRequest& request) {
   SiteFolder folder(request.output, request.force, request.protected_folders);
-  const Family family = read_family();
+  // Withheld before anything is read, so that no page, picture or chart can show it.
+  const std::vector<bool> living = charts::withhold_living(request.living, request.living_years, console::today());
+  Family family = read_family();
+  if (request.living != charts::LivingShown::show) {
+    for (const int number : family.individuals) {
+      Individual& individual = family.by_number[static_cast<std::size_t>(number)];
+      individual.withheld = living[static_cast<std::size_t>(number)];
+      individual.hidden = individual.withheld && request.living == charts::LivingShown::hide;
+    }
+  }
   const std::string title_html = escape_html(request.title.empty() ? kDefaultTitle : request.title);
   const ChartDepths depths = chart_depths(request.generations);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/database/living.h"
 #include "drawing/module/functions.h"
 
 namespace site {
@@ -16,6 +17,9 @@ struct SiteRequest {
   std::string title;             // UTF-8; empty for the default title
   bool force = false;            // replace an existing site in `output`
   int generations = 0;           // the depth of every chart; 0 for each chart's own
+  // What the site shows of a person presumed living (charts/database/living.h).
+  charts::LivingShown living = charts::LivingShown::names;
+  int living_years = charts::kLivingYears;
   // Folders the site may neither lie in nor contain: the data base's.
   std::vector<std::filesystem::path> protected_folders;
   // The drawing code for the person pages' pedigrees: drawing::linked_functions(), or the

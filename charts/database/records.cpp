@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "charts/database/living.h"
 #include "charts/interaction/messages.h"
 #include "charts/shell/settings.h"
 #include "console/console.h"
@@ -12,6 +13,8 @@ namespace charts {
 namespace {
 
 bool data_base_open = false;
+// The record last read from file 1, for the buffer's reader.
+int last_person_read = 0;
 
 // What every reader gives while the files are not open: the record past the end of a file.
 const std::string& unread_record(int length) {
@@ -98,20 +101,27 @@ void open_data_base() {
   data_base_open = true;
 }
 
-void reset_records() { data_base_open = false; }
+void reset_records() {
+  data_base_open = false;
+  last_person_read = 0;
+  reset_living();
+}
 
+// The records of the living come out withheld when withhold_living asked for that.
 const std::string& read_person_record(int n) {
   if (!data_base_open) return unread_record(kPersonRecordLength);
-  return console::read_record(kPersonFile, n);
+  last_person_read = n;
+  return as_withheld(n, console::read_record(kPersonFile, n));
 }
 
 const std::string& person_record() {
   if (!data_base_open) return unread_record(kPersonRecordLength);
-  return console::record_buffer(kPersonFile);
+  return as_withheld(last_person_read, console::record_buffer(kPersonFile));
 }
 
 const std::string& read_next_person_record() {
   if (!data_base_open) return unread_record(kPersonRecordLength);
+  last_person_read = 0;
   return console::read_next_record(kPersonFile);
 }
 
