@@ -54,6 +54,12 @@ std::string decode_data_base(const std::string& db1, const std::string& db2, con
   return "";
 }
 
+void set_identity(DataBase& db, int n, Identity id) {
+  if (n < 1 || n > db.count()) return;
+  if (db.identities.size() != db.persons.size()) db.identities.resize(db.persons.size());
+  db.identities[static_cast<std::size_t>(n - 1)] = std::move(id);
+}
+
 std::string encode_persons(const DataBase& db) { return joined(db.persons); }
 std::string encode_places(const DataBase& db) { return joined(db.places); }
 std::string encode_notes(const DataBase& db) { return joined(db.notes); }

@@ -35,6 +35,10 @@ struct DataBase {
   const std::string& record(int n) const { return persons.at(static_cast<std::size_t>(n - 1)); }
 };
 
+// Gives person record n the identity `id` (an empty one takes it away). The operations carry
+// identities along when they renumber records; a new record has none.
+void set_identity(DataBase& db, int n, Identity id);
+
 // The data base of the bytes of KINROL.DB1, .DB2 and .DB4. Returns the reason why the files
 // cannot be edited safely, empty when they can: a file that is not a whole number of
 // records, or a person file holding records behind the person table (a person number that

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "charts/charts/chart_run.h"
 #include "charts/database/data_base_check.h"
@@ -23,6 +24,13 @@ struct Files {
   bool operator==(const Files&) const = default;
 };
 
+std::vector<std::string> file_lines_lf(const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(read_file(name));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 Files files_of(const std::string& folder) {
   auto read = [&](const char* name) { return fs::exists(folder + "/" + name) ? read_file(folder + "/" + name) : std::string("(none)"); };
   return {read("KINROL.DB1"), read("KINROL.DB2"), read("KINROL.DB4"), read("KINROL.GID")};
@@ -36,10 +44,18 @@ std::vector<std::string> check_lines(const std::string& folder) {
   return lines;
 }
 
-void copy_sample(const std::string& folder) {
+// The sample family, with an identity for each person record as an import gives them.
+void copy_sample(const std::string& folder, bool with_identities = true) {
   fs::create_directories(folder);
   for (const char* name : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"})
     fs::copy_file(std::string(KINROLL_SAMPLE_DIR) + "/" + name, folder + "/" + name, fs::copy_options::overwrite_existing);
+  if (!with_identities) return;
+  std::string problem;
+  auto store = Store::open(folder, "test", problem);
+  ASSERT_TRUE(store) << problem;
+  editing::DataBase db = store->data();
+  for (int n = 1; n <= db.count(); ++n) editing::set_identity(db, n, {"@I" + std::to_string(n) + "@", 1, 4});
+  ASSERT_EQ(store->commit(db, "identities"), "");
 }
 
 // The changes the fault tests make: each writes the person file and adds places or notes, or
@@ -79,7 +95,7 @@ const std::map<std::string, std::function<std::string(Store&)>>& changes() {
 class StoreTest : public KinrollTest {};
 
 TEST_F(StoreTest, ACommitIsOnTheDiskAndUndoTakesItBackByteForByte) {
-  copy_sample("family");
+  copy_sample("family", false);
   const Files before = files_of("family");
   std::string problem;
   {
@@ -123,6 +139,32 @@ TEST_F(StoreTest, ASecondWriterIsRefusedAtOnceNamingTheFirst) {
   auto second = Store::open("family", "KINROL-M", problem);
   ASSERT_TRUE(second) << problem;
   EXPECT_EQ(second->data().count(), 73);
+}
+
+TEST_F(StoreTest, IdentitiesFollowTheirRecordsAndBelongToOnePersonFile) {
+  copy_sample("family");
+  std::string problem;
+  {
+    auto store = Store::open("family", "test", problem);
+    editing::DataBase db = store->data();
+    // Erik (11), married already, gets an additional record 12, and the later records move up.
+    ASSERT_TRUE(editing::marry(db, 68, 11, "", "").ok());
+    ASSERT_EQ(store->commit(db, "marry"), "");
+  }
+  const std::vector<std::string> lines = file_lines_lf("family/KINROL.GID");
+  ASSERT_EQ(lines.size(), 1u + 72);
+  EXPECT_EQ(lines[11], "011\t@I11@\t1\t4");
+  EXPECT_EQ(lines[12], "013\t@I12@\t1\t4");
+  EXPECT_EQ(lines[72], "074\t@I72@\t1\t4");  // Ingrid, married too, gets one behind her record
+  const std::vector<editing::Identity> read = editing::read_identities("family", problem);
+  EXPECT_EQ(read.at(11), editing::Identity{});
+  EXPECT_EQ(read.at(12), (editing::Identity{"@I12@", 1, 4}));
+  EXPECT_EQ(problem, "");
+  // A person file changed by another program leaves the identities out, and says so.
+  write_file("family/KINROL.DB1", read_file("family/KINROL.DB1").substr(0, 86 * 10));
+  const std::vector<editing::Identity> ids = editing::read_identities("family", problem);
+  EXPECT_EQ(ids, std::vector<editing::Identity>(10));
+  EXPECT_EQ(problem, "KINROL.GID belongs to another KINROL.DB1 (it was changed by another program): the record identities are left out");
 }
 
 TEST_F(StoreTest, NoDataBaseSaysToRunInit) {
