@@ -410,16 +410,18 @@ std::string Store::undo(std::string& undone) {
   return "";
 }
 
-std::vector<std::string> Store::log(int n) const {
+std::vector<std::string> change_log(const DataFolder& files, int n) {
   std::string text;
   bool missing = false;
-  fs_.read(files_.folder / kLogFile, text, missing);
+  posix_file_system().read(files.folder / kLogFile, text, missing);
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   if (n > 0 && lines.size() > static_cast<std::size_t>(n)) lines.erase(lines.begin(), lines.end() - n);
   return lines;
 }
+
+std::vector<std::string> Store::log(int n) const { return change_log(files_, n); }
 
 std::string commit_new_data_base(const std::string& folder, const RecordFiles& files,
                                  const std::vector<Identity>& identities, const std::string& holder,

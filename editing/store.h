@@ -112,6 +112,9 @@ class Store {
 // person file (then `problem` says so).
 std::vector<Identity> read_identities(const std::string& folder, std::string& problem);
 
+// The last `n` lines of the change log of the data folder (all when n <= 0), oldest first.
+std::vector<std::string> change_log(const DataFolder& files, int n);
+
 // The data folder's files as the charts name them; `problem` when the folder or its
 // KINROL.OPT cannot be read (a folder without KINROL.OPT gives the standard names).
 DataFolder data_folder(const std::string& folder, std::string& problem);
