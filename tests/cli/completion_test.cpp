@@ -49,7 +49,7 @@ TEST_F(CompletionTest, BashOffersCommandsOptionsChoicesPersonsAndFiles) {
   write_file("tree.ged", "0 HEAD\n");
   fs::create_directory("nobody");
   const std::vector<Case> cases{
-      {{"ch"}, {"chart", "check"}},
+      {{"ch"}, {"chart", "check", "change"}},
       {{"chart", "pedi"}, {"pedigree"}},
       {{"chart", "pedigree", "ingrid"}, {"Ingrid\\ Sjöberg"}},
       {{"chart", "family", "ber"}, {"Berg", "Berglund", "Béranger"}},
@@ -90,7 +90,8 @@ TEST_F(CompletionTest, FishOffersThemWithTheirDescriptions) {
     std::vector<std::string> offered;
   };
   const std::vector<FishCase> cases{
-      {"kinroll ch", {"chart\tWrite a chart as the Diskette-File gets it",
+      {"kinroll ch", {"change\tChange a person's name, sex, dates or places",
+                      "chart\tWrite a chart as the Diskette-File gets it",
                       "check\tList every problem the charts would meet in the data base"}},
       {"kinroll chart pedigree Ing", {"Ingrid Sjöberg"}},
       {"kinroll chart relations 68 --second 6",
