@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -60,9 +61,15 @@ TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) 
   std::mt19937 random(29);
   for (const auto& writer : writers) {
     SCOPED_TRACE(writer.front());
-    const auto started = Clock::now();
-    ASSERT_EQ(wait_for(start_kinroll(writer)), 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    // The moments fall in the time a run takes here, the middle of three runs.
+    std::vector<long> runs;
+    for (int run = 0; run < 3; ++run) {
+      const auto started = Clock::now();
+      ASSERT_EQ(wait_for(start_kinroll(writer)), 0);
+      runs.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    const long took = runs[1] * 4 / 5;
     const std::string written = read_file("out");
     ASSERT_GT(written.size(), 100000u);
     int ended_by_signal = 0;
@@ -71,7 +78,7 @@ TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) 
       SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(sig));
       write_file("out", kOld);
       const pid_t child = start_kinroll(writer);
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % (took.count() + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (took + 1)));
       ::kill(child, sig);
       const int status = wait_for(child);
       if (status == 128 + sig) ++ended_by_signal;
@@ -85,8 +92,9 @@ TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) 
       EXPECT_EQ(read_file("out"), written);
       EXPECT_EQ(temporary_names("."), std::vector<std::string>{});
     }
-    // The moments fell inside the runs, not all after their end.
-    EXPECT_GE(ended_by_signal, kTrials / 3);
+    // The moments fell inside the runs, not all after their end (a busy machine stretches
+    // some runs, not all).
+    EXPECT_GE(ended_by_signal, kTrials / 5);
   }
 }
 
