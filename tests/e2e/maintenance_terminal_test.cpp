@@ -1,0 +1,273 @@
+// KINROL-M and KINROL-R in a real terminal (tmux, 80 x 25): a family typed in from an empty
+// folder and charted by the charts program it hands over to; the hand-overs charts ->
+// KINROL-M -> charts and to KINROL-R; and KINROL-M killed while it stores, the data base whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/charts_screens.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kKinrolM = std::string(KINROLL_BIN_DIR) + "/kinrol-m";
+const std::string kKinroll = std::string(KINROLL_BIN_DIR) + "/kinroll";
+const std::string kMaintenanceMain = "CHARTS  MAINTENANCE  REORG  INFO  PC-DOS";
+const std::string kMaintenanceMenu = "ADD  CHANGE  DELETE";
+const std::string kAddMenu = "NAME  SPOUSE  PARENTS";
+const std::string kReorgMain = "CHARTS  MAINTENANCE  PC-DOS";
+const std::string kBanner1 = "Kinroll";
+const std::string kBanner2 = std::string(71, '-') + " Ver 3.02";
+const std::string kRule = std::string(80, '=');
+
+// The empty person window on rows 6 to 23, as the demonstration shows it.
+Rows empty_person_window() {
+  const std::string field(72, '_');
+  Rows rows = {
+      "┌─ Individual ─────────────────────────────────────────────────────────────────┐",
+      "│  Name: __________________________      Sex: _                                │",
+      "│  Birth Date: _________      Place: ____________________                      │",
+      "│  Death Date: _________      Place: ____________________                      │",
+      "└──────────────────────────────────────────────────────────────────────────────┘",
+      "",
+      "┌─ Note Pad ───────────────────────────────────────────────────────────────────┐",
+  };
+  for (int line = 0; line < 10; ++line) rows.push_back("│   " + field + "   │");
+  rows.push_back("└──────────────────────────────────────────────────────────────────────────────┘");
+  return rows;
+}
+
+struct Ran {
+  int status;
+  std::string output;
+};
+
+Ran run_command(const std::string& command) {
+  Ran ran{-1, ""};
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return ran;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) ran.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+class MaintenanceTerminal : public ChartsTerminal {
+ protected:
+  void start_kinrol_m() {
+    session_ = std::make_unique<TmuxSession>(program_line(kKinrolM), dir_.path());
+    ASSERT_TRUE(session_->wait_for_row(3, kMaintenanceMain)) << session_->screen_dump();
+    session_->wait_until_settled();
+  }
+  // Types `text` and waits for row r to read `shown`.
+  void type(const std::string& text, int r, const std::string& shown) {
+    session_->send_text(text);
+    ASSERT_TRUE(session_->wait_for_row(r, shown)) << "after typing " << text << ":\n" << session_->screen_dump();
+  }
+  // In the person window: the name, then each further field after a Tab; Enter stores.
+  void add_person(const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) session_->send_keys({"Tab"});
+      session_->send_text(fields[i]);
+    }
+    press("Enter", 11, "  " + fields[0] + " has been added to the Data Base. Now type in the next person.");
+  }
+  // Identifies a person at the question on rows 3 and 4 by `text`, taking the first shown.
+  void identify(const std::string& key, const std::string& question, const std::string& text, const std::string& name) {
+    press(key, 3, question);
+    session_->send_keys({"C-u"});
+    type(text, 4, text);
+    session_->send_keys({"Enter"});
+    ASSERT_TRUE(session_->wait_for_text("Name: " + name)) << session_->screen_dump();
+    session_->send_keys({"Space"});
+    ASSERT_TRUE(session_->wait_for_row(25, "")) << session_->screen_dump();
+  }
+  // kinroll check of the folder: its status and its output.
+  Ran check() { return run_command(shell_quote(kKinroll) + " check --data " + shell_quote(dir_.path().string())); }
+};
+
+TEST_F(MaintenanceTerminal, AFamilyTypedInFromAnEmptyFolderIsChartedAsEntered) {
+  ASSERT_NO_FATAL_FAILURE(start_kinrol_m());
+  press("m", 3, kMaintenanceMenu);
+  press("a", 3, kAddMenu);
+  press("n", 6, empty_person_window()[0]);
+  // The program's window is the demonstration's, row by row.
+  Rows shown = session_->rows();
+  EXPECT_EQ(joined(Rows(shown.begin() + 5, shown.begin() + 23)), joined(empty_person_window()));
+
+  ASSERT_NO_FATAL_FAILURE(add_person({"Axel Sjöberg", "m", "09JAN1879", "Stockholm"}));
+  ASSERT_NO_FATAL_FAILURE(add_person({"Ida Ekström", "f", "11SEP1884"}));
+  ASSERT_NO_FATAL_FAILURE(add_person({"Karl Sjöberg", "m", "02MAR1910"}));
+  ASSERT_NO_FATAL_FAILURE(add_person({"Greta Sjöberg", "f"}));
+  press("Enter", 3, kAddMenu);
+
+  press("s", 3, "INDIVIDUAL-ID  SPOUSE-ID  JOIN");
+  ASSERT_NO_FATAL_FAILURE(identify("i", "Specify Name of Individual", "Axel", "Axel Sjöberg"));
+  ASSERT_NO_FATAL_FAILURE(identify("s", "Specify Name of Spouse", "Ida", "Ida Ekström"));
+  press("j", 16, "│  Marriage Date: _________      Place: ____________________                   │");
+  session_->send_text("21JUN1908");
+  session_->send_keys({"Tab"});
+  type("Lindström, Minn.", 16, "│  Marriage Date: 21JUN1908      Place: Lindström, Minn.____                   │");
+  press("Enter", 10, "│ Spouse: Ida Ekström                                                          │");
+  press("Escape", 3, kAddMenu);
+
+  press("p", 3, "CHILD-ID  PARENTS-ID  JOIN");
+  const std::vector<std::pair<std::string, std::string>> children = {
+      {"Karl", "│   Name: Karl Sjöberg                   Sex: M        b.02MAR1910 d.          │"},
+      {"Greta", "│   Name: Greta Sjöberg                  Sex: F        b.          d.          │"}};
+  for (const auto& [child, shown] : children) {
+    SCOPED_TRACE(child);
+    ASSERT_NO_FATAL_FAILURE(identify("c", "Specify Name of Child", child, child + " Sjöberg"));
+    ASSERT_NO_FATAL_FAILURE(identify("p", "Specify Name of Parent", "Axel", "Axel Sjöberg"));
+    press("j", 12, "│ Mother: Ida Ekström                                                          │");
+    EXPECT_EQ(session_->row(9), shown);
+    EXPECT_EQ(session_->row(11), "│ Father: Axel Sjöberg                                                         │");
+  }
+  press("Escape", 3, kAddMenu);
+  press("Escape", 3, kMaintenanceMenu);
+  press("Escape", 3, kMaintenanceMain);
+  const Ran checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.output;
+
+  // CHARTS hands over to the charts program built beside KINROL-M.
+  press("c", 3, kMainMenu);
+  press("p", 3, kPedigreeMenu);
+  press("s", 3, kNamePrompt);
+  type("Karl", 4, "Karl");
+  press("Enter", 9, "│   Name: Karl Sjöberg                   Sex: M        b.02MAR1910 d.          │");
+  press("Space", 4, "Select Individual to Chart");
+  press("r", 25, kPause);
+  expect_screen(screen_of({
+      "======================================================================= 02-25-86",
+      "                            PEDIGREE of Karl Sjöberg",
+      kRule,
+      "",
+      "                                                                |008 ___________",
+      "                                |004 ___________________________|",
+      "                                |                               |009 ___________",
+      "|002 Axel Sjöberg_______________|",
+      "|                               |                               |010 ___________",
+      "|                               |005 ___________________________|",
+      "|                                                               |011 ___________",
+      "|",
+      "|                                                               |012 ___________",
+      "|                               |006 ___________________________|",
+      "|                               |                               |013 ___________",
+      "|003 Ida Ekström________________|",
+      "                                |                               |014 ___________",
+      "                                |007 ___________________________|",
+      "                                                                |015 ___________",
+      "", "", "", "", "",
+      kPause,
+  }));
+  press("Escape", 3, kPedigreeMenu);
+  press("Escape", 3, kMainMenu);
+  press("f", 3, "SELECT  RUN  NOTES");
+  press("s", 3, kNamePrompt);
+  session_->send_keys({"C-u"});
+  type("Axel", 4, "Axel");
+  press("Enter", 9, "│   Name: Axel Sjöberg                   Sex: M        b.09JAN1879 d.          │");
+  press("Space", 4, "Select Individual to Chart");
+  press("r", 25, kPause);
+  expect_screen(screen_of({
+      "======================================================================= 02-25-86",
+      "                       FAMILY GROUP SHEET for Axel Sjöberg",
+      kRule,
+      "",
+      "   ----------Husband---------------------------Wife---------------------------",
+      "     Name: | Axel Sjöberg                    | Ida Ekström",
+      "        b. | 09JAN1879 Stockholm             | 11SEP1884",
+      "        d. |                                 |",
+      "        m. | 21JUN1908 Lindström, Minn.      |",
+      "   Father: |                                 |",
+      "   Mother: |                                 |",
+      "",
+      "   ----------Children---------------------------------------------------------",
+      "   1. M n. | Karl Sjöberg                    b. 02MAR1910",
+      "           |                                 d.",
+      "           | m.",
+      "   --------+------------------------------------------------------------------",
+      "   2. F n. | Greta Sjöberg                   b.",
+      "           |                                 d.",
+      "           | m.",
+      "   --------+------------------------------------------------------------------",
+      "", "", "",
+      kPause,
+  }));
+}
+
+// QUIT MAINTENANCE in the charts program starts the KINROL-M built beside it, whose CHARTS
+// starts the charts program again; QUIT REORG starts KINROL-R, which asks before it changes
+// anything, and its PC-DOS ends the run with the terminal restored.
+TEST_F(MaintenanceTerminal, QuitHandsOverToKinrolMAndBackAndToKinrolR) {
+  copy_sample();
+  start_at_main_menu(program_line(kCharts));
+  press("Escape", 3, kQuitMenu);
+  press("m", 3, kMaintenanceMain);
+  expect_screen(screen_of({kBanner1, kBanner2, kMaintenanceMain, "Pedigree, Descendants, Ancestors, Family, Relations Charts", kRule}));
+  press("i", 7, "  Persons ................ 68  (72 person records)");
+  press("Escape", 25, "");
+  press("c", 3, kMainMenu);
+  press("Escape", 3, kQuitMenu);
+  press("r", 3, "NO  YES");
+  expect_screen(screen_of({kBanner1, kBanner2, "NO  YES", "Leave the Data Base as it is", kRule, "",
+                           "  KINROL-R puts the Data Base back in sequence: every person is numbered after",
+                           "  his or her parents, and the further marriage records of a person stand right",
+                           "  behind the person's own record. Places and note pad lines that no person",
+                           "  uses any more are dropped. Nothing else changes.", "",
+                           "  Press Y to reorganize the Data Base now, N or Esc to leave it as it is."}));
+  press("n", 14, "  The Data Base was not changed.");
+  EXPECT_EQ(session_->row(3), kReorgMain);
+  press("p", 1, ended_line(0));
+}
+
+// KINROL-M killed at random moments while it stores persons: the data base it leaves is
+// whole every time (kinroll check finds nothing), holds every person it said it stored and
+// no person half, and the next KINROL-M takes it up.
+TEST_F(MaintenanceTerminal, KilledWhileItStoresItLeavesAWholeDataBase) {
+  std::mt19937 random(std::random_device{}());
+  int typed = 0;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(start_kinrol_m());
+    press("m", 3, kMaintenanceMenu);
+    press("a", 3, kAddMenu);
+    press("n", 6, empty_person_window()[0]);
+    // Persons typed ahead, each stored by its Enter; the kill falls among the stores.
+    for (int i = 0; i < 12; ++i) {
+      session_->send_text("Person " + std::to_string(++typed));
+      session_->send_keys({"Tab", "m", "Tab", "01JAN1900", "Enter"});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 120)(random)));
+    signal_program(SIGKILL);
+    ASSERT_TRUE(session_->wait_for_text("STATUS=137")) << session_->screen_dump();
+    session_.reset();
+    const Ran checked = check();
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("no problems found"), std::string::npos) << checked.output;
+    // The persons stored are the first ones typed, each one whole.
+    const Ran persons = run_command(shell_quote(kKinroll) + " persons --format tsv --data " + shell_quote(dir_.path().string()));
+    std::istringstream lines(persons.output);
+    std::string heading;
+    std::getline(lines, heading);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++n;
+      EXPECT_EQ(line, std::to_string(n) + "\tM\tPerson " + std::to_string(n) + "\t01JAN1900\t\t0\t0\t0") << persons.output;
+    }
+    typed = n;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
