@@ -232,8 +232,9 @@ TEST_F(MaintenanceTerminal, QuitHandsOverToKinrolMAndBackAndToKinrolR) {
 }
 
 // KINROL-M killed at random moments while it stores persons: the data base it leaves is
-// whole every time (kinroll check finds nothing), holds every person it said it stored and
-// no person half, and the next KINROL-M takes it up.
+// whole every time (kinroll check finds nothing), each person in it whole and in the order
+// typed, none twice (a store killed after its commit point is finished by the next open),
+// and the next KINROL-M takes it up.
 TEST_F(MaintenanceTerminal, KilledWhileItStoresItLeavesAWholeDataBase) {
   std::mt19937 random(std::random_device{}());
   int typed = 0;
@@ -255,17 +256,23 @@ TEST_F(MaintenanceTerminal, KilledWhileItStoresItLeavesAWholeDataBase) {
     const Ran checked = check();
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("no problems found"), std::string::npos) << checked.output;
-    // The persons stored are the first ones typed, each one whole.
+    // The persons stored are ones typed, in their order, each one whole.
     const Ran persons = run_command(shell_quote(kKinroll) + " persons --format tsv --data " + shell_quote(dir_.path().string()));
     std::istringstream lines(persons.output);
     std::string heading;
     std::getline(lines, heading);
     int n = 0;
+    int last_typed = 0;
     for (std::string line; std::getline(lines, line);) {
       ++n;
-      EXPECT_EQ(line, std::to_string(n) + "\tM\tPerson " + std::to_string(n) + "\t01JAN1900\t\t0\t0\t0") << persons.output;
+      const std::string start = std::to_string(n) + "\tM\tPerson ";
+      ASSERT_EQ(line.rfind(start, 0), 0u) << persons.output;
+      const int number = std::stoi(line.substr(start.size()));
+      EXPECT_GT(number, last_typed) << persons.output;
+      EXPECT_LE(number, typed) << persons.output;
+      last_typed = number;
+      EXPECT_EQ(line, start + std::to_string(number) + "\t01JAN1900\t\t0\t0\t0") << persons.output;
     }
-    typed = n;
   }
 }
 
