@@ -96,9 +96,10 @@ Work::Work(const DataBase& before) : db(before) {
 }
 
 void Work::insert(int at, std::string record) {
-  shift_links(db, at, +1, 0);
+  // The new record's own links (copied from another record) move with all the others.
   const auto index = static_cast<std::ptrdiff_t>(at - 1);
   db.persons.insert(db.persons.begin() + index, std::move(record));
+  shift_links(db, at, +1, 0);
   db.identities.insert(db.identities.begin() + index, Identity{});
   origin.insert(origin.begin() + index, 0);
   renumber_from(db, at);

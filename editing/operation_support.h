@@ -30,8 +30,8 @@ struct Work {
   std::vector<int> origin;  // for each record now, its number before the change (0: new)
 
   explicit Work(const DataBase& before);
-  // Record `at` becomes `record` (its person number set); every later record and every link
-  // to one of them moves up by one.
+  // Record `at` becomes `record` (its person number set; its links read as before the
+  // insertion); every later record and every link to one of them moves up by one.
   void insert(int at, std::string record);
   // Record `at` goes: links to it become none, later records and links to them move down.
   void erase(int at);

@@ -66,6 +66,24 @@ TEST_F(OperationsTest, EachOperationGivesTheseRecords) {
          db = d;
        },
        "", {{2, 3}, {3, 4}, {4, 5}}},
+      {"a further marriage record repeats a parent numbered above, moved like every link",
+       [](DataBase& db) {
+         editing::add_person(db, NewPerson{.name = "Per Lind", .sex = '1'});
+         editing::set_parents(db, 1, 5, 0);
+         return editing::marry(db, 1, 4, "", "");
+       },
+       [](Database& db) {
+         Database d;
+         const int uppsala = d.place("Uppsala");
+         d.person("Erik Lind").born("01JAN1850", uppsala).spouse(3).married("05MAY1875", uppsala).father(6);
+         d.additional_marriage(1, 5).born("01JAN1850", uppsala);
+         d.person("Anna Berg", Sex::female).spouse(1).married("05MAY1875", uppsala);
+         d.person("Karl Lind").parents(1, 3).born("02FEB1880");
+         d.person("Maria Holm", Sex::female).spouse(2);
+         d.person("Per Lind");
+         db = d;
+       },
+       "", {{2, 3}, {3, 4}, {4, 5}, {5, 6}}},
       {"the child of a second marriage names the additional record",
        [](DataBase& db) {
          editing::marry(db, 1, 4, "", "");
