@@ -213,7 +213,7 @@ class BrowserTest : public SiteTest {
   // `expected` (to which the site's folder is added).
   void check_site(const fs::path& data, json expected) {
     const auto data_before = folder_files(data);
-    const CommandResult made = shell(shell_word((kBin / "kinroll").string()) + " site --data " + shell_word(data.string()) + " -o site", true);
+    const CommandResult made = shell(shell_word((kBin / "kinroll").string()) + " site --living show --data " + shell_word(data.string()) + " -o site", true);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_EQ(folder_files(data), data_before) << "the data base folder changed";
     expected["site"] = (dir / "site").string();
