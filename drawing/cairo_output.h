@@ -21,6 +21,9 @@ inline constexpr double kPixelsPerPoint = 1.5;
 // The image surface as PNG appended to `out`, through libpng.
 void write_png(cairo_surface_t* surface, std::string& out);
 
+// The longest side of a PNG in pixels; cairo makes no image surface beyond 32767.
+inline constexpr int kLongestPngSide = 32000;
+
 // An RGB image surface of the given size in pixels, for a PNG.
 cairo_surface_t* image_surface(int width, int height);
 

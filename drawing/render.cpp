@@ -23,7 +23,6 @@ constexpr double kPageMargin = 36;
 constexpr double kPageFooter = 18;
 // The most pixels a PNG gets before it is drawn smaller.
 constexpr double kMostPixels = 40e6;
-constexpr int kLongestPngSide = 32000;
 
 void draw_box(cairo_t* cr, const Box& box, const std::string& family) {
   cairo_rectangle(cr, box.x, box.y, box.width, box.height);

@@ -7,6 +7,7 @@
 
 #include "drawing/box_characters.h"
 #include "drawing/cairo_output.h"
+#include "drawing/failure.h"
 #include "drawing/font.h"
 #include "drawing/render.h"
 #include "drawing/typesetter.h"
@@ -164,6 +165,12 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
   const double width = columns * cells.advance + 2 * kMargin;
   const double height = rows * cells.line_height + 2 * kMargin + kHeaderHeight;
   const double scale = format == Format::png ? kPixelsPerPoint : 1;
+  if (format == Format::png && height * scale > kLongestPngSide) {
+    const double room = kLongestPngSide / scale - 2 * kMargin - kHeaderHeight;
+    const auto most = static_cast<long>(room / cells.line_height);
+    fail("the chart's " + std::to_string(lines.size()) + " lines are too many for one PNG picture (at most " +
+         std::to_string(most) + "); write them as PDF pages with --format pdf");
+  }
   std::string out;
   cairo_surface_t* surface = format == Format::png
                                  ? image_surface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)))

@@ -14,6 +14,7 @@
 #include "drawing/drawing.h"
 #include "drawing/tree_picture.h"
 #include "tests/drawing/drawing_support.h"
+#include "tests/support/joined_descent.h"
 
 namespace kinroll_test {
 namespace {
@@ -179,6 +180,26 @@ TEST_F(ClientsTest, TextChartAsOnePicture) {
   expect_sound_svg(drawing::draw_chart(family, output(Format::svg, true)));
   write_file("chart.png", drawing::draw_chart(family, output(Format::png, true)));
   expect_decodes_not_blank("chart.png");
+}
+
+// A text chart taller than a PNG can be is refused with the most lines one holds; PDF takes it.
+TEST_F(ClientsTest, TextChartTooLongForOnePicture) {
+  write_joined_descent();
+  write_options_file();
+  charts::open_data_base_folder(".");
+  write_file("chart.png", drawing::draw_chart(tree_request(ChartKind::descendants, 1, "10"), output(Format::png, true)));
+  expect_decodes_not_blank("chart.png");
+  const auto request = tree_request(ChartKind::descendants, 1, "12");
+  const std::size_t lines = charts::chart_lines(request).lines.size();
+  try {
+    drawing::draw_chart(request, output(Format::png, true));
+    ADD_FAILURE() << "a PNG of " << lines << " lines";
+  } catch (const console::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.message, "the chart's " + std::to_string(lines) +
+                               " lines are too many for one PNG picture (at most 1847); write them as PDF pages with --format pdf");
+  }
+  expect_sound_pdf(drawing::draw_chart(request, output(Format::pdf, true)), {"Root Lund"});
 }
 
 }  // namespace
