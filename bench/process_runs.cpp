@@ -13,7 +13,11 @@ namespace bench {
 
 namespace fs = std::filesystem;
 
-std::string program(const std::string& name) { return std::string(KINROLL_BIN_DIR) + "/" + name; }
+std::string program(const std::string& name) {
+  // Another build's programs, for its figures beside these in one run on one machine.
+  const char* other = std::getenv("KINROLL_BENCH_BIN");
+  return std::string(other != nullptr && *other != '\0' ? other : KINROLL_BIN_DIR) + "/" + name;
+}
 
 int run(std::vector<std::string> args, bool quiet_errors) {
   std::vector<char*> argv;
@@ -50,7 +54,8 @@ const fs::path& data_base_of_999() {
     const fs::path dir = scratch("data");
     fs::create_directories(dir);
     std::atexit(remove_work_folder);
-    const std::string make = program("make_database");
+    // This build's generator, so that another build's programs chart the same persons.
+    const std::string make = std::string(KINROLL_BIN_DIR) + "/make_database";
     if (run({make, "--generate", "999", dir.string()}) != 0 || run({make, "--options", dir.string()}) != 0) return fs::path();
     return dir;
   }();

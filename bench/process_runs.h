@@ -7,7 +7,8 @@
 
 namespace bench {
 
-// A program of the build, by its file name.
+// A program of the build, by its file name; of the build folder KINROLL_BENCH_BIN names when
+// it is set, to measure another build in the same run.
 std::string program(const std::string& name);
 
 // Runs `args` (the program first) with standard output, and standard error when

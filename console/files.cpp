@@ -49,7 +49,8 @@ struct OpenFile {
   long long written_size = -1;
 };
 
-constexpr std::size_t kBlockSize = 1 << 16;
+// A whole person file of 999 records (86 KB) is one block.
+constexpr std::size_t kBlockSize = 1 << 17;
 
 std::map<int, OpenFile>& files() {
   static std::map<int, OpenFile> table;
@@ -290,21 +291,24 @@ const std::string& read_record(int number, long record_no) {
   const std::size_t block_size = std::max(kBlockSize, f.buffer.size());
   // A block that came back short ends where the file ends: a record behind that is code-0
   // characters without asking the disk again (a chart's search runs on to record 999).
-  const bool block_holds_end = f.block.size() < block_size;
+  const bool block_holds_end = f.block.size() < block_size + f.buffer.size();
   const bool in_block =
       f.block_start >= 0 && offset >= f.block_start && (offset + length <= block_end || block_holds_end);
   if (!in_block) {
-    f.block.resize(block_size);
+    // Blocks start on a multiple of their size, and reach one record past it, so a walk that
+    // goes back and forth in the file reads each part once.
+    const long start = offset - offset % static_cast<long>(kBlockSize);
+    f.block.resize(block_size + f.buffer.size());
     ssize_t got = -1;
     do {
-      got = ::pread(::fileno(f.handle.get()), f.block.data(), f.block.size(), static_cast<off_t>(offset));
+      got = ::pread(::fileno(f.handle.get()), f.block.data(), f.block.size(), static_cast<off_t>(start));
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
       f.block_start = -1;
       file_failure_end(f.name, f.path, errno);
     }
     f.block.resize(static_cast<std::size_t>(got));
-    f.block_start = offset;
+    f.block_start = start;
   }
   // Past the end the record keeps its code-0 characters, a short last record is padded with them.
   const long available = std::min(length, f.block_start + static_cast<long>(f.block.size()) - offset);

@@ -21,55 +21,68 @@ constexpr std::array<Arms, 40> kArms = {{
 
 // One arm from the cell's middle to its edge; a double arm is two strokes either side, each
 // running on past the middle so that corners close.
-void arm(cairo_t* cr, unsigned char weight, double cx, double cy, double ex, double ey, double gap) {
+void arm(BoxShape& shape, unsigned char weight, double cx, double cy, double ex, double ey, double gap) {
   if (weight == 0) return;
   if (weight == 1) {
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, ex, ey);
+    shape.strokes.push_back({cx, cy, ex, ey});
     return;
   }
   const bool vertical = cx == ex;
   for (double side : {-gap, gap}) {
     if (vertical) {
-      cairo_move_to(cr, cx + side, cy + (ey > cy ? -gap : gap));
-      cairo_line_to(cr, ex + side, ey);
+      shape.strokes.push_back({cx + side, cy + (ey > cy ? -gap : gap), ex + side, ey});
     } else {
-      cairo_move_to(cr, cx + (ex > cx ? -gap : gap), cy + side);
-      cairo_line_to(cr, ex, ey + side);
+      shape.strokes.push_back({cx + (ex > cx ? -gap : gap), cy + side, ex, ey + side});
     }
   }
 }
 
 }  // namespace
 
-bool draw_box_character(cairo_t* cr, unsigned char c, double x, double y, double width, double height) {
-  cairo_save(cr);
+std::optional<BoxShape> box_character_shape(unsigned char c, double x, double y, double width, double height) {
+  BoxShape shape;
   if (c >= 176 && c <= 178) {
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25 * (c - 175));
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_fill(cr);
+    shape.opacity = 0.25 * (c - 175);
+    shape.areas.push_back({x, y, width, height});
   } else if (c >= 219 && c <= 223) {
     double left = x, top = y, w = width, h = height;
     if (c == 220) top += h / 2, h /= 2;
     if (c == 221) w /= 2;
     if (c == 222) left += w / 2, w /= 2;
     if (c == 223) h /= 2;
-    cairo_rectangle(cr, left, top, w, h);
-    cairo_fill(cr);
+    shape.areas.push_back({left, top, w, h});
   } else if (c >= 179 && c <= 218) {
     const Arms& a = kArms[static_cast<std::size_t>(c - 179)];
     const double cx = x + width / 2, cy = y + height / 2;
     const double gap = width / 6;
-    cairo_set_line_width(cr, width / 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    arm(cr, a.up, cx, cy, cx, y, gap);
-    arm(cr, a.down, cx, cy, cx, y + height, gap);
-    arm(cr, a.left, cx, cy, x, cy, gap);
-    arm(cr, a.right, cx, cy, x + width, cy, gap);
-    cairo_stroke(cr);
+    shape.line_width = width / 10;
+    arm(shape, a.up, cx, cy, cx, y, gap);
+    arm(shape, a.down, cx, cy, cx, y + height, gap);
+    arm(shape, a.left, cx, cy, x, cy, gap);
+    arm(shape, a.right, cx, cy, x + width, cy, gap);
   } else {
-    cairo_restore(cr);
-    return false;
+    return std::nullopt;
+  }
+  return shape;
+}
+
+bool draw_box_character(cairo_t* cr, unsigned char c, double x, double y, double width, double height) {
+  const std::optional<BoxShape> shape = box_character_shape(c, x, y, width, height);
+  if (!shape) return false;
+  cairo_save(cr);
+  if (!shape->areas.empty()) {
+    cairo_set_source_rgba(cr, 0, 0, 0, shape->opacity);
+    for (const auto& [left, top, w, h] : shape->areas) cairo_rectangle(cr, left, top, w, h);
+    cairo_fill(cr);
+  }
+  if (!shape->strokes.empty()) {
+    cairo_set_line_width(cr, shape->line_width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    for (const auto& [x0, y0, x1, y1] : shape->strokes) {
+      cairo_move_to(cr, x0, y0);
+      cairo_line_to(cr, x1, y1);
+    }
+    cairo_stroke(cr);
   }
   cairo_restore(cr);
   return true;

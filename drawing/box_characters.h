@@ -3,7 +3,23 @@
 #pragma once
 #include <cairo.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace drawing {
+
+// What a line, block or shade character is in its cell: straight strokes of one width, or
+// areas filled black at some opacity.
+struct BoxShape {
+  double line_width = 0;                         // of the strokes, square-ended
+  std::vector<std::array<double, 4>> strokes;    // x0, y0, x1, y1
+  std::vector<std::array<double, 4>> areas;      // x, y, width, height
+  double opacity = 1;                            // of the areas
+};
+
+// The shape of byte `c` in the cell at (x, y) of the given size; none for any other character.
+std::optional<BoxShape> box_character_shape(unsigned char c, double x, double y, double width, double height);
 
 // Draws byte `c` into the cell at (x, y) of the given size when it is a line, block or
 // shade character, and says whether it was one.

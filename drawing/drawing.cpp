@@ -53,7 +53,11 @@ std::string draw_chart(const charts::ChartRequest& request, const Output& output
     return render_picture(chart_picture(request, output.tree), output);
   }
   const charts::ChartLines chart = charts::chart_lines(request);
-  if (messages != nullptr) messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
+  if (messages != nullptr) {
+    messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
+    // The caller says the message instead of writing the chart: it is not set at all.
+    if (!chart.messages.empty()) return {};
+  }
   return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output);
 }
 

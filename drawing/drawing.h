@@ -61,7 +61,7 @@ struct Output {
 // The chart of `request` in `output`'s format: pedigree, ancestors and descendants as trees;
 // family, relations and scan, and any chart with output.text, as the PDF of their text lines
 // (an SVG or PNG of those gives the text drawn on one picture). The row-25 messages the chart
-// met are added to `messages` when it is given.
+// met are added to `messages` when it is given, and then a chart that met one is not set.
 // A tree that cannot go on paper as asked (--fit with text that would shrink past reading)
 // ends with console::ProgramEnd{1, ...} saying how many pages it needs.
 std::string draw_chart(const charts::ChartRequest& request, const Output& output,

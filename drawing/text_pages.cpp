@@ -3,8 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
+#include "console/cp437.h"
 #include "drawing/box_characters.h"
 #include "drawing/cairo_output.h"
 #include "drawing/failure.h"
@@ -152,6 +156,91 @@ std::string render_pdf(const std::vector<std::string>& lines, const std::string&
   return out;
 }
 
+// A number as SVG takes it: two decimals at most, no trailing zeros.
+std::string svg_number(double value) {
+  std::array<char, 32> text{};
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
+  std::string number(text.data(), error == std::errc() ? end : text.data());
+  if (number.find('.') != std::string::npos) {
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.') number.pop_back();
+  }
+  return number == "-0" ? "0" : number;
+}
+
+void append_xml_text(std::string& out, const std::string& utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+}
+
+// The lines as an SVG of real text, written straight out: a reader finds and copies the
+// names, and the picture takes a hundred bytes or so a line (cairo's glyph-by-glyph SVG took
+// 7 KB a line, and its memory three times that). Each run of ordinary characters is one
+// <text> held to its columns' width; the line and block characters are drawn as cairo draws
+// them on the other surfaces, one path a line.
+std::string svg_of_text(const std::vector<std::string>& lines, const std::string& title, const Cells& cells, double width,
+                        double height) {
+  std::string out;
+  out.reserve(512 + lines.size() * 96);
+  const std::string w = svg_number(width), h = svg_number(height);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "pt\" height=\"" +
+         h + "pt\" viewBox=\"0 0 " + w + " " + h + "\" xml:space=\"preserve\">\n<rect width=\"" + w + "\" height=\"" + h +
+         "\" fill=\"#fff\"/>\n<text x=\"" + svg_number(kMargin) + "\" y=\"" + svg_number(kMargin + 11) + "\" font-family=\"'" +
+         font_family(FontStyle::proportional) + "', sans-serif\" font-weight=\"bold\" font-size=\"11\">";
+  append_xml_text(out, console::cp437::to_utf8(title));
+  out += "</text>\n<g font-family=\"'" + cells.family + "', monospace\" font-size=\"" + svg_number(cells.size) + "\">\n";
+  std::string strokes, areas;
+  double line_width = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const double baseline = kMargin + kHeaderHeight + (static_cast<double>(i) + 0.8) * cells.line_height;
+    const double top = baseline - cells.size * 0.8 - (cells.line_height - cells.size) / 2;
+    const std::string y = svg_number(baseline);
+    std::size_t column = 0;
+    while (column < line.size()) {
+      const double x = kMargin + static_cast<double>(column) * cells.advance;
+      if (const auto shape = box_character_shape(static_cast<unsigned char>(line[column]), x, top, cells.advance, cells.line_height)) {
+        line_width = std::max(line_width, shape->line_width);
+        for (const auto& [x0, y0, x1, y1] : shape->strokes)
+          strokes += "M" + svg_number(x0) + " " + svg_number(y0) + "L" + svg_number(x1) + " " + svg_number(y1);
+        for (const auto& [left, up, cell_width, cell_height] : shape->areas)
+          areas += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(up) + "\" width=\"" + svg_number(cell_width) +
+                   "\" height=\"" + svg_number(cell_height) + "\" fill-opacity=\"" + svg_number(shape->opacity) + "\"/>\n";
+        ++column;
+        continue;
+      }
+      std::size_t end = column;
+      while (end < line.size() && !box_character_shape(static_cast<unsigned char>(line[end]), 0, 0, 1, 1)) ++end;
+      const std::size_t first = line.find_first_not_of(' ', column);
+      if (first < end) {
+        const std::size_t last = line.find_last_not_of(' ', end - 1) + 1;
+        out += "<text x=\"" + svg_number(kMargin + static_cast<double>(first) * cells.advance) + "\" y=\"" + y +
+               "\" textLength=\"" + svg_number(static_cast<double>(last - first) * cells.advance) +
+               "\" lengthAdjust=\"spacingAndGlyphs\">";
+        append_xml_text(out, console::cp437::to_utf8(line.substr(first, last - first)));
+        out += "</text>\n";
+      }
+      column = end;
+    }
+    if (!strokes.empty()) {
+      out += "<path d=\"" + strokes + "\" stroke=\"#000\" stroke-width=\"" + svg_number(line_width) +
+             "\" stroke-linecap=\"square\" fill=\"none\"/>\n";
+      strokes.clear();
+    }
+    out += areas;
+    areas.clear();
+  }
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
 // The lines on one picture of their own size, at 10 points.
 std::string render_picture_of_text(const std::vector<std::string>& lines, const std::string& title, Format format) {
   const int columns = text_columns(lines);
@@ -171,10 +260,9 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
     fail("the chart's " + std::to_string(lines.size()) + " lines are too many for one PNG picture (at most " +
          std::to_string(most) + "); write them as PDF pages with --format pdf");
   }
+  if (format == Format::svg) return svg_of_text(lines, title, cells, width, height);
   std::string out;
-  cairo_surface_t* surface = format == Format::png
-                                 ? image_surface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)))
-                                 : vector_surface(format, width, height, out);
+  cairo_surface_t* surface = image_surface(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -184,9 +272,7 @@ std::string render_picture_of_text(const std::vector<std::string>& lines, const 
   select_cells(cr, cells);
   for (std::size_t i = 0; i < lines.size(); ++i)
     set_line(cr, cells, lines[i], kMargin, kMargin + kHeaderHeight + (static_cast<double>(i) + 0.8) * cells.line_height);
-  const bool png = format == Format::png;
-  finish_picture(cr, surface, png ? &out : nullptr, "cannot draw the picture",
-                 png ? "cannot write the PNG picture" : "cannot write the SVG picture");
+  finish_picture(cr, surface, &out, "cannot draw the picture", "cannot write the PNG picture");
   return out;
 }
 

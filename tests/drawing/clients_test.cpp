@@ -12,6 +12,7 @@
 #include "charts/database/person_table.h"
 #include "console/cp437.h"
 #include "drawing/drawing.h"
+#include "drawing/text_pages.h"
 #include "drawing/tree_picture.h"
 #include "tests/drawing/drawing_support.h"
 #include "tests/support/joined_descent.h"
@@ -175,11 +176,23 @@ TEST_F(ClientsTest, TextChartsAsPagesToPrint) {
   }
 }
 
+// As SVG the lines are real text a reader finds, with the line and block characters drawn.
 TEST_F(ClientsTest, TextChartAsOnePicture) {
   charts::ChartRequest family = tree_request(ChartKind::family, 63, "4");
-  expect_sound_svg(drawing::draw_chart(family, output(Format::svg, true)));
+  const std::string svg = drawing::draw_chart(family, output(Format::svg, true));
+  expect_sound_svg(svg);
+  for (const std::string& name : names_in_text(family)) EXPECT_NE(svg.find(name), std::string::npos) << name;
   write_file("chart.png", drawing::draw_chart(family, output(Format::png, true)));
   expect_decodes_not_blank("chart.png");
+
+  // A frame of line characters round "A & <B>", and a shaded block.
+  const std::vector<std::string> framed = {console::cp437::from_utf8("┌────────┐"), console::cp437::from_utf8("│ A & <B>│"),
+                                           console::cp437::from_utf8("└────────┘"), console::cp437::from_utf8("▒█")};
+  const std::string boxes = drawing::render_text(framed, "FRAME", output(Format::svg, true));
+  expect_sound_svg(boxes);
+  EXPECT_NE(boxes.find("textLength=\"42.14\" lengthAdjust=\"spacingAndGlyphs\">A &amp; &lt;B&gt;</text>"), std::string::npos) << boxes;
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 13) << "5 lines of head and title, 1 text, 3 paths of frame lines, 2 areas, 2 of foot";
+  EXPECT_NE(boxes.find("fill-opacity=\"0.5\""), std::string::npos);
 }
 
 // A text chart taller than a PNG can be is refused with the most lines one holds; PDF takes it.
