@@ -83,10 +83,16 @@ void add_names() {
   charts::show_menu_choice();
   clear_working_area();
   draw_person_window({});
+  // The line that says who was stored goes when the next person is begun.
+  bool said_stored = false;
+  const auto begin_next = [&said_stored] {
+    if (said_stored) show_window_message("");
+    said_stored = false;
+  };
   for (;;) {
     int field = kName;
     for (;;) {
-      if (edit_person_window(field) == FieldEnd::cancelled) return clear_working_area();
+      if (edit_person_window(field, begin_next) == FieldEnd::cancelled) return clear_working_area();
       const PersonForm form = read_person_window();
       if (is_blank(form)) return clear_working_area();
       if (const std::string problem = form_problem(form, field); !problem.empty()) {
@@ -96,6 +102,7 @@ void add_names() {
       if (stored(add_person(form))) {
         draw_person_window({});
         show_window_message(window_line(form.name, " has been added to the Data Base.", " Now type in the next person."));
+        said_stored = true;
         break;
       }
     }
@@ -175,8 +182,9 @@ void spouse_menu_loop() {
         if (!entered) break;
         const Change change = marry(individual, spouse, date, place);
         if (!stored(change)) break;
-        // The window shows the individual with the new marriage: the record that carries it.
-        charts::show_in_window(change.made.empty() ? individual : change.made.front());
+        // The window shows the spouse, identified last, with the new marriage: the record
+        // that carries it.
+        charts::show_in_window(change.made.size() < 2 ? spouse : change.made[1]);
         individual = 0;
         spouse = 0;
         break;

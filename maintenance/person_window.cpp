@@ -122,10 +122,12 @@ void draw_person_window(const PersonForm& form) {
     show_field(place_of(kFirstNote + line), form.notes[static_cast<std::size_t>(line)]);
 }
 
-charts::FieldEnd edit_person_window(int& field) {
+charts::FieldEnd edit_person_window(int& field, const std::function<void()>& on_first_key) {
+  std::function<void()> first = on_first_key;
   for (;;) {
     const FieldPlace& place = place_of(field);
-    const charts::FieldEnd end = charts::edit_field(place.row, place.column, place.width, charts::FieldKeys::window);
+    const charts::FieldEnd end = charts::edit_field(place.row, place.column, place.width, charts::FieldKeys::window, first);
+    first = {};
     if (end == charts::FieldEnd::next) field = next_field(field, +1, kPersonFields);
     else if (end == charts::FieldEnd::previous) field = next_field(field, -1, kPersonFields);
     else return end;

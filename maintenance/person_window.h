@@ -3,6 +3,7 @@
 // MARRIAGE-INFO (rows 15-17). Fields are overtype fields (the charts' line editor); what
 // they show is the value, read back from the screen, blanks shown as underscores.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "charts/interaction/line_editor.h"
@@ -26,8 +27,9 @@ enum PersonField : int {
 void draw_person_window(const PersonForm& form);
 // Lets the user fill in the window from `field` on (Tab and Down to the next field, Shift-Tab
 // and Up to the one before, round the window); returns how the last field was left (Enter:
-// accepted, Esc: cancelled), with `field` the field it was.
-charts::FieldEnd edit_person_window(int& field);
+// accepted, Esc: cancelled), with `field` the field it was. `on_first_key` is called once
+// the user's first key has come.
+charts::FieldEnd edit_person_window(int& field, const std::function<void()>& on_first_key = {});
 // The window's values as they show, trailing blanks removed; the sex as typed, in capitals.
 PersonForm read_person_window();
 // Whether nothing at all is filled in.

@@ -29,7 +29,7 @@ std::optional<std::string> edit_line(const std::string& prompt, const std::strin
   return read_field(kAnswerRow, 1, field_width);
 }
 
-FieldEnd edit_field(int row, int column, int width, FieldKeys keys) {
+FieldEnd edit_field(int row, int column, int width, FieldKeys keys, const std::function<void()>& on_first_key) {
   if (width < 1) width = 1;
   int position = 0;
   auto back_to_start = [&] {
@@ -50,8 +50,16 @@ FieldEnd edit_field(int row, int column, int width, FieldKeys keys) {
   };
   const bool window = keys == FieldKeys::window;
   back_to_start();
+  bool first_key = true;
   for (;;) {
     const console::Key key = console::wait_key();
+    if (first_key && on_first_key) {
+      const int at = console::cursor_column();
+      on_first_key();
+      console::move_cursor(row, at);
+      console::show_cursor(true);
+    }
+    first_key = false;
     if (console::is_extended(key)) {
       const int scan = console::scan_of(key);
       if (scan == console::kScanDelete) {

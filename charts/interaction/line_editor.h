@@ -1,6 +1,7 @@
 // The one line editor: a question on row 3, an overtype answer field on row 4; and the
 // overtype field itself, which the maintenance program's windows use at their own places.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,8 @@ enum class FieldKeys { line, window };
 
 // Lets the user overtype the `width` cells from (row, column), which already show the
 // field's content, with the keys of edit_line; the content stays on the screen only.
-FieldEnd edit_field(int row, int column, int width, FieldKeys keys);
+// `on_first_key`, when given, is called once the first key has come, before it acts.
+FieldEnd edit_field(int row, int column, int width, FieldKeys keys, const std::function<void()>& on_first_key = {});
 // The content of the `width` cells from (row, column), underscores read as blanks.
 std::string read_field(int row, int column, int width);
 

@@ -118,7 +118,7 @@ TEST_F(MaintenanceTerminal, AFamilyTypedInFromAnEmptyFolderIsChartedAsEntered) {
   session_->send_text("21JUN1908");
   session_->send_keys({"Tab"});
   type("Lindström, Minn.", 16, "│  Marriage Date: 21JUN1908      Place: Lindström, Minn.____                   │");
-  press("Enter", 10, "│ Spouse: Ida Ekström                                                          │");
+  press("Enter", 10, "│ Spouse: Axel Sjöberg                                                         │");
   press("Escape", 3, kAddMenu);
 
   press("p", 3, "CHILD-ID  PARENTS-ID  JOIN");

@@ -119,6 +119,48 @@ TEST_F(FamilyTest, StoringAPersonSaysItOnTheDemosLineAndEmptiesTheWindow) {
   EXPECT_EQ(records(), std::vector<std::string>{cp("1 1 0 0 0 Axel Sjöberg               b.09JAN1879 m. d.")});
 }
 
+// The demo's pages of SPOUSE show the selection window as the program shows it: Axel after
+// INDIVIDUAL-ID (page 24), Ida in his place after SPOUSE-ID (page 28), and after JOIN her
+// spouse filled in (page 32). The person numbers are the demo's family's own.
+TEST_F(FamilyTest, TheSpousePagesOfTheDemoShowTheProgramsWindow) {
+  std::vector<std::vector<std::string>> blocks;  // the text blocks of the demo at rows 8 and 10
+  std::vector<int> first_rows;
+  const std::vector<std::string> script = demo::shipped_script();
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != ".ORG 08,01" && script[i] != ".ORG 10,01") continue;
+    std::vector<std::string> block;
+    for (std::size_t j = i + 1; j < script.size() && script[j] != ".ORGEND"; ++j) block.push_back(script[j]);
+    blocks.push_back(block);
+    first_rows.push_back(script[i] == ".ORG 08,01" ? 8 : 10);
+  }
+  ASSERT_EQ(blocks.size(), 3u);
+  const auto same_rows = [&](std::size_t b) {
+    for (std::size_t r = 0; r < blocks[b].size(); ++r) {
+      std::string shown = screen_row(first_rows[b] + static_cast<int>(r));
+      std::string expected = blocks[b][r];
+      // The number over the top border is the person's own in each family.
+      if (first_rows[b] + static_cast<int>(r) == 8) expected.replace(75, 3, shown.substr(75, 3));
+      EXPECT_EQ(shown, expected) << "block " << b << ", row " << first_rows[b] + r;
+    }
+  };
+  kinrol_m("m", "a", "n", cp("Axel Sjöberg"), Tab, "m", Tab, "09JAN1879", Enter, cp("Ida Ekström"), Tab, "f", Tab,
+           "11SEP1884", Enter, Enter);
+  kinrol_m("m", "a", "s", "i", "Axel", Enter);
+  same_rows(0);
+  kinrol_m("m", "a", "s", "i", "Axel", Enter, Space, Right, Enter, "Ida", Enter);
+  same_rows(1);
+  kinrol_m("m", "a", "s", "i", "Axel", Enter, Space, Right, Enter, "Ida", Enter, Space, "j", Enter);
+  same_rows(2);
+}
+
+// The line that says who was stored stays until the next person is begun (page 15).
+TEST_F(FamilyTest, TheStoredLineGoesWithTheFirstKeyOfTheNextPerson) {
+  kinrol_m("m", "a", "n", cp("Axel Sjöberg"), Tab, "M", Enter, "I");
+  EXPECT_EQ(row(11), "");
+  EXPECT_EQ(screen_row(7), cp("│  Name: I_________________________      Sex: _                                │"));
+  EXPECT_EQ(console::screen().cursor_column(), 11);
+}
+
 // The spouse is looked for among persons of the other sex only: of the three Sjöbergs, only
 // Greta is offered for Axel, and Down goes from her to the end of the data.
 TEST_F(FamilyTest, SpouseIdOffersOnlyPersonsOfTheOtherSex) {
