@@ -270,7 +270,10 @@ std::string Store::run_commit(const std::vector<Write>& writes, const std::strin
     if (problem.empty()) problem = fs_.sync(temporary);
     if (!problem.empty()) {
       discard();
-      return problem + "; the data base is as it was";
+      // Named by the file the user knows, not by its temporary name.
+      const std::size_t reason_at = problem.find(": ");
+      return target.filename().string() + (reason_at == std::string::npos ? ": " + problem : problem.substr(reason_at)) +
+             "; the data base is as it was";
     }
     journal += "rename\t" + w.key + "\t" + name + "\n";
   }

@@ -3,6 +3,7 @@
 // the one before or the one after, and the data base check finds nothing new.
 #include "editing/store.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -165,6 +166,29 @@ TEST_F(StoreTest, IdentitiesFollowTheirRecordsAndBelongToOnePersonFile) {
   const std::vector<editing::Identity> ids = editing::read_identities("family", problem);
   EXPECT_EQ(ids, std::vector<editing::Identity>(10));
   EXPECT_EQ(problem, "KINROL.GID belongs to another KINROL.DB1 (it was changed by another program): the record identities are left out");
+}
+
+TEST_F(StoreTest, AFullDiskOrAReadOnlyFolderIsSaidAndChangesNothing) {
+  copy_sample("family", false);
+  const Files before = files_of("family");
+  const struct {
+    int error_number;
+    std::string said;
+  } cases[] = {{ENOSPC, "No space left on device"}, {EROFS, "Read-only file system"}, {EIO, "Input/output error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    editing::FaultyFileSystem faulty(1, editing::Fault::fail, c.error_number);
+    std::string problem;
+    auto store = Store::open("family", "test", problem, faulty);
+    ASSERT_TRUE(store) << problem;
+    editing::DataBase db = store->data();
+    ASSERT_TRUE(editing::add_person(db, {.name = "Per", .sex = '1', .birth_place = "Nowhere"}).ok());
+    const std::string failed = store->commit(db, "add Per");
+    EXPECT_EQ(failed, "KINROL.DB2: " + c.said + "; the data base is as it was");
+    EXPECT_EQ(store->data().count(), 72);
+    store.reset();
+    EXPECT_EQ(files_of("family"), before);
+  }
 }
 
 TEST_F(StoreTest, NoDataBaseSaysToRunInit) {
