@@ -272,7 +272,9 @@ std::string Store::run_commit(const std::vector<Write>& writes, const std::strin
       discard();
       // Named by the file the user knows, not by its temporary name.
       const std::size_t reason_at = problem.find(": ");
-      return target.filename().string() + (reason_at == std::string::npos ? ": " + problem : problem.substr(reason_at)) +
+      const std::string shown_name =
+          w.key.rfind("UND/", 0) == 0 ? std::string(kHistoryFolder) + "/" + target.filename().string() : target.filename().string();
+      return shown_name + (reason_at == std::string::npos ? ": " + problem : problem.substr(reason_at)) +
              "; the data base is as it was";
     }
     journal += "rename\t" + w.key + "\t" + name + "\n";
