@@ -41,6 +41,11 @@ std::string EditSession::text(const std::string& utf8, const std::string& argume
   return data_base_text(utf8, Encoding::utf8, argument);
 }
 
+std::optional<std::string> EditSession::text(const std::optional<std::string>& utf8, const std::string& argument) {
+  if (!utf8) return std::nullopt;
+  return text(*utf8, argument);
+}
+
 void EditSession::commit(const editing::Outcome& outcome) {
   if (!outcome.ok()) throw Failure{1, console::cp437::to_utf8(outcome.refusal)};
   const std::string problem = store_->commit(db_, outcome.description);

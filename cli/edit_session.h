@@ -5,6 +5,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editing/operations.h"
@@ -27,6 +28,8 @@ class EditSession {
   // Text of an argument (UTF-8) as the data base holds it; a character code page 437 lacks
   // is a usage error naming the argument.
   static std::string text(const std::string& utf8, const std::string& argument);
+  // The same for an option that may not have been given.
+  static std::optional<std::string> text(const std::optional<std::string>& utf8, const std::string& argument);
   // The data base to change, a copy of the one on disk.
   editing::DataBase& data() { return db_; }
   // A refused outcome is Failure{1, its refusal}; a made one is committed (a failure to

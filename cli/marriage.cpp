@@ -19,11 +19,8 @@ int change_marriage(const MarriageOptions& o) {
   EditSession session(o.data, "marriage");
   const int a = session.person(o.person, "PERSON");
   const int b = session.person(o.spouse, "SPOUSE");
-  auto text = [](const std::optional<std::string>& value, const char* argument) -> std::optional<std::string> {
-    if (!value) return std::nullopt;
-    return EditSession::text(*value, argument);
-  };
-  session.commit(editing::change_marriage(session.data(), a, b, text(o.date, "--date"), text(o.place, "--place")));
+  session.commit(editing::change_marriage(session.data(), a, b, EditSession::text(o.date, "--date"),
+                                          EditSession::text(o.place, "--place")));
   return 0;
 }
 

@@ -20,10 +20,7 @@ void PersonFieldOptions::add_to(CLI::App& command, bool adding) {
 
 editing::PersonChange PersonFieldOptions::change() const {
   editing::PersonChange c;
-  auto text = [](const std::optional<std::string>& value, const char* argument) -> std::optional<std::string> {
-    if (!value) return std::nullopt;
-    return EditSession::text(*value, argument);
-  };
+  const auto text = [](const std::optional<std::string>& value, const char* argument) { return EditSession::text(value, argument); };
   c.name = text(name, "--name");
   if (sex) c.sex = (*sex == "M" || *sex == "m") ? '1' : '2';
   c.birth_date = text(born, "--born");

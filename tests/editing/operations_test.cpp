@@ -23,6 +23,18 @@ Database family() {
   return db;
 }
 
+// The family after Erik's second marriage, to Maria: his additional record is 2.
+Database married_again() {
+  Database d;
+  const int uppsala = d.place("Uppsala");
+  d.person("Erik Lind").born("01JAN1850", uppsala).spouse(3).married("05MAY1875", uppsala);
+  d.additional_marriage(1, 5).born("01JAN1850", uppsala);
+  d.person("Anna Berg", Sex::female).spouse(1).married("05MAY1875", uppsala);
+  d.person("Karl Lind").parents(1, 3).born("02FEB1880");
+  d.person("Maria Holm", Sex::female).spouse(2);
+  return d;
+}
+
 struct Case {
   std::string name;
   std::function<Outcome(DataBase&)> change;
@@ -56,14 +68,7 @@ TEST_F(OperationsTest, EachOperationGivesTheseRecords) {
       {"a second marriage puts an additional record behind the first and moves the later persons",
        [](DataBase& db) { return editing::marry(db, 1, 4, "", ""); },
        [](Database& db) {
-         Database d;
-         const int uppsala = d.place("Uppsala");
-         d.person("Erik Lind").born("01JAN1850", uppsala).spouse(3).married("05MAY1875", uppsala);
-         d.additional_marriage(1, 5).born("01JAN1850", uppsala);
-         d.person("Anna Berg", Sex::female).spouse(1).married("05MAY1875", uppsala);
-         d.person("Karl Lind").parents(1, 3).born("02FEB1880");
-         d.person("Maria Holm", Sex::female).spouse(2);
-         db = d;
+         db = married_again();
        },
        "", {{2, 3}, {3, 4}, {4, 5}}},
       {"a further marriage record repeats a parent numbered above, moved like every link",
@@ -73,15 +78,9 @@ TEST_F(OperationsTest, EachOperationGivesTheseRecords) {
          return editing::marry(db, 1, 4, "", "");
        },
        [](Database& db) {
-         Database d;
-         const int uppsala = d.place("Uppsala");
-         d.person("Erik Lind").born("01JAN1850", uppsala).spouse(3).married("05MAY1875", uppsala).father(6);
-         d.additional_marriage(1, 5).born("01JAN1850", uppsala);
-         d.person("Anna Berg", Sex::female).spouse(1).married("05MAY1875", uppsala);
-         d.person("Karl Lind").parents(1, 3).born("02FEB1880");
-         d.person("Maria Holm", Sex::female).spouse(2);
-         d.person("Per Lind");
-         db = d;
+         db = married_again();
+         db.record(1).replace(4, 3, "006"), db.record(2).replace(4, 3, "006");
+         db.person("Per Lind");
        },
        "", {{2, 3}, {3, 4}, {4, 5}, {5, 6}}},
       {"the child of a second marriage names the additional record",
@@ -90,15 +89,8 @@ TEST_F(OperationsTest, EachOperationGivesTheseRecords) {
          return editing::add_person(db, NewPerson{.name = "Sven Lind", .sex = '1'}).ok() ? editing::set_parents(db, 6, 1, 5) : Outcome{};
        },
        [](Database& db) {
-         Database d;
-         const int uppsala = d.place("Uppsala");
-         d.person("Erik Lind").born("01JAN1850", uppsala).spouse(3).married("05MAY1875", uppsala);
-         d.additional_marriage(1, 5).born("01JAN1850", uppsala);
-         d.person("Anna Berg", Sex::female).spouse(1).married("05MAY1875", uppsala);
-         d.person("Karl Lind").parents(1, 3).born("02FEB1880");
-         d.person("Maria Holm", Sex::female).spouse(2);
-         d.person("Sven Lind").parents(2, 5);
-         db = d;
+         db = married_again();
+         db.person("Sven Lind").parents(2, 5);
        }},
       {"deleting the second marriage takes its record away again",
        [](DataBase& db) {
