@@ -25,8 +25,8 @@ struct DataBase {
   std::vector<std::string> places;   // place record k (20 bytes) at index k - 1
   std::vector<std::string> notes;    // note pad record k (80 bytes) at index k - 1
   std::vector<Identity> identities;  // beside persons, one per record (empty: none)
-  // Set when the place or note pad records were renumbered (the reorganisation); otherwise
-  // records are only ever added behind the old ones.
+  // Set by the reorganisation when it renumbered the place or note pad records; every other
+  // operation only adds records behind the old ones. (The store sees for itself which it is.)
   bool places_rewritten = false;
   bool notes_rewritten = false;
 

@@ -317,16 +317,17 @@ std::string Store::commit_with(const DataBase& changed, const std::string& descr
   const bool any_identity = std::any_of(changed.identities.begin(), changed.identities.end(), [](const Identity& i) { return !i.empty(); });
   if (any_identity || has_identities_file_) writes.push_back({"GID", encode_identities(changed, db1)});
   // The undo entry: the person file and identities as they were, and how long the place and
-  // note pad files were (or all of them, when they are rewritten).
-  std::ostringstream entry;
+  // note pad files were, or all of them where the change does more than add records behind.
   const std::string old_gid = has_identities_file_ ? encode_identities(current_, current_db1_) : "";
   const std::string& old_db2 = current_db2_;
   const std::string& old_db4 = current_db4_;
+  const bool whole2 = db2.compare(0, old_db2.size(), old_db2) != 0;
+  const bool whole4 = db4.compare(0, old_db4.size(), old_db4) != 0;
+  std::ostringstream entry;
   entry << kUndoMark << "\nwhat\t" << description << "\ndb1\t" << current_db1_.size() << "\ngid\t"
-        << (has_identities_file_ ? static_cast<long>(old_gid.size()) : -1L) << "\ndb2\t"
-        << (changed.places_rewritten ? "whole" : "length") << "\t" << old_db2.size() << "\ndb4\t"
-        << (changed.notes_rewritten ? "whole" : "length") << "\t" << old_db4.size() << "\n\n"
-        << current_db1_ << old_gid << (changed.places_rewritten ? old_db2 : "") << (changed.notes_rewritten ? old_db4 : "");
+        << (has_identities_file_ ? static_cast<long>(old_gid.size()) : -1L) << "\ndb2\t" << (whole2 ? "whole" : "length")
+        << "\t" << old_db2.size() << "\ndb4\t" << (whole4 ? "whole" : "length") << "\t" << old_db4.size() << "\n\n"
+        << current_db1_ << old_gid << (whole2 ? old_db2 : "") << (whole4 ? old_db4 : "");
   const Path history = files_.folder / kHistoryFolder;
   if (std::string problem = fs_.make_folder(history); !problem.empty()) return problem + "; the data base is as it was";
   const std::vector<int> entries = history_entries(fs_, history);
