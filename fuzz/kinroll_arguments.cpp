@@ -2,15 +2,21 @@
 // the run's folder and in its folder "family" (with the family as GEDCOM beside it,
 // family.ged). An input is the arguments cut at 0
 // bytes (at most 24). A "/" in an argument becomes "_", so that no argument names a file
-// outside the run's own folder. Only import-gedcom may write a data base.
+// outside the run's own folder. Only import-gedcom and the commands that change a data base may
+// write one, and what these leave must pass the data base check (a parent numbered above its
+// child, which they make with a notice, apart).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "charts/charts/chart_run.h"
+#include "charts/database/data_base_check.h"
 #include "cli/command.h"
 #include "cli/drawing_module.h"
+#include "console/console.h"
 #include "fuzz/support/sample.h"
 #include "fuzz/support/sandbox.h"
 
@@ -37,20 +43,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Sandbox& box = fuzz::sandbox();
   box.begin_run();
   box.guard("family.ged", fuzz::sample_gedcom());
-  const bool importing = std::find(arguments.begin(), arguments.end(), "import-gedcom") != arguments.end();
+  static const char* const kWriters[] = {"import-gedcom", "init", "add", "change", "marry", "marriage",
+                                         "parents", "delete", "note", "reorg", "undo"};
+  const bool writing = std::any_of(std::begin(kWriters), std::end(kWriters), [&](const char* name) {
+    return std::find(arguments.begin(), arguments.end(), name) != arguments.end();
+  });
   const std::string options = fuzz::options_file("27,64/18/15/27,50/12/");
   for (const std::string folder : {"", "family/"}) {
-    if (importing) {
+    if (writing) {
       box.write(folder + "KINROL.OPT", options);
     } else {
       box.guard(folder + "KINROL.OPT", options);
     }
-    fuzz::write_sample_family(box, !importing, folder);
+    fuzz::write_sample_family(box, !writing, folder);
   }
   {
     fuzz::QuietOutput quiet;
     cli::run_kinroll(static_cast<int>(argv.size()) - 1, argv.data());
   }
+  if (writing)
+    for (const std::string folder : {".", "family"}) {
+      try {
+        charts::read_options_of_folder(folder);
+      } catch (const console::ProgramEnd&) {
+        continue;
+      }
+      for (const charts::Finding& finding : charts::check_data_base(folder).findings)
+        if (finding.kind != charts::FindingKind::parent_not_below) __builtin_trap();
+    }
   box.end_run();
   return 0;
 }
