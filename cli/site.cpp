@@ -50,6 +50,11 @@ int run_site(const SiteOptions& options) {
   for (const std::string* file : {&charts::settings.db1_file_name, &charts::settings.db2_file_name, &charts::settings.db4_file_name})
     request.protected_folders.push_back(std::filesystem::absolute(*file).parent_path());
   const site::SiteSummary summary = site::write_site(request);
+  if (!summary.kept.empty()) {
+    std::string names;
+    for (const std::string& name : summary.kept) names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "kinroll: " << options.output << ": kept what kinroll site did not write: " << names << '\n';
+  }
   std::cout << "kinroll site: " << summary.persons << (summary.persons == 1 ? " person, " : " persons, ") << summary.files
             << " files, " << summary.bytes << " bytes in " << options.output << '\n';
   return 0;

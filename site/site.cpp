@@ -83,8 +83,8 @@ SiteSummary write_site(const SiteRequest& request) {
   write_side_by_side(folder, paged.size(), [&](std::size_t i) {
     write_person_pages(folder, family, request, depths, title_html, paged[i]);
   });
-  folder.finish();
-  return SiteSummary{static_cast<int>(paged.size()), folder.files(), folder.bytes()};
+  const std::vector<std::string> kept = folder.finish();
+  return SiteSummary{static_cast<int>(paged.size()), folder.files(), folder.bytes(), kept};
 }
 
 }  // namespace site

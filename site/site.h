@@ -31,6 +31,7 @@ struct SiteSummary {
   int persons = 0;  // individuals with a page
   int files = 0;
   std::uintmax_t bytes = 0;
+  std::vector<std::string> kept;  // what the folder held that no site wrote, kept in it
 };
 
 inline constexpr const char* kDefaultTitle = "Family tree";

@@ -1,14 +1,20 @@
 // The temporary folder of a site and its rename into place.
 #include "site/site_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <system_error>
 
 #include "console/console.h"
@@ -56,9 +62,111 @@ fs::path fresh_folder_beside(const fs::path& target, const char* purpose) {
   return pattern;
 }
 
+// The folder opened and locked for as long as this process (or a writer it started) lives;
+// -1 when it cannot be opened, or when `wait` is false and another run holds it.
+int lock_folder(const fs::path& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What the site in `folder` wrote: its list, or for a site from before the list the names a
+// site has always had.
+std::set<std::string> written_by_site(const fs::path& folder) {
+  std::set<std::string> written;
+  std::ifstream list(folder / kManifest, std::ios::binary);
+  if (list) {
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) written.insert(line);
+    written.insert(kManifest);
+    return written;
+  }
+  for (const char* name : {"index.html", "style.css", "search.js", "search-index.js", "persons/", "charts/"}) written.insert(name);
+  std::error_code error;
+  for (const char* sub : {"persons", "charts"})
+    for (fs::directory_iterator it(folder / sub, error), end; !error && it != end; it.increment(error))
+      if (it->path().extension() == ".html") written.insert(std::string(sub) + "/" + it->path().filename().string());
+  return written;
+}
+
+// The entries of `folder` the site did not write: those of its top and of the folders it
+// wrote, each named once by the highest folder that is wholly the user's.
+std::vector<std::string> not_written_by_site(const fs::path& folder, const std::set<std::string>& written) {
+  std::vector<std::string> others;
+  std::vector<std::string> folders = {""};
+  std::error_code error;
+  while (!folders.empty()) {
+    const std::string prefix = folders.back();
+    folders.pop_back();
+    for (fs::directory_iterator it(folder / prefix, error), end; !error && it != end; it.increment(error)) {
+      const std::string name = prefix + it->path().filename().string();
+      const bool is_folder = it->symlink_status().type() == fs::file_type::directory;
+      if (is_folder && written.count(name + "/")) folders.push_back(name + "/");
+      else if (!written.count(name)) others.push_back(name);
+    }
+  }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+// Moves `names` from one folder to the other, making the folders they stand in; the names
+// moved so far are given back on failure.
+bool move_entries(const fs::path& from, const fs::path& to, const std::vector<std::string>& names, std::string* failed) {
+  std::error_code error;
+  for (const std::string& name : names) {
+    fs::create_directories((to / name).parent_path(), error);
+    if (std::rename((from / name).c_str(), (to / name).c_str()) != 0) {
+      if (failed) *failed = (from / name).string() + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The temporary folders of runs for `target`: ".NAME.kinroll-new-XXXXXX", "...-old-XXXXXX".
+std::vector<fs::path> run_folders(const fs::path& target, const char* purpose) {
+  std::vector<fs::path> found;
+  const std::string prefix = "." + target.filename().string() + "." + purpose + "-";
+  fs::path parent = target.parent_path();
+  if (parent.empty()) parent = ".";
+  std::error_code error;
+  for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 && it->symlink_status().type() == fs::file_type::directory)
+      found.push_back(it->path());
+  }
+  return found;
+}
+
 }  // namespace
 
+void sweep_ended_runs(const fs::path& target) {
+  std::error_code error;
+  // An old site set aside by a run that ended before the new one took its place.
+  for (const fs::path& old : run_folders(target, "kinroll-old")) {
+    const int lock = lock_folder(old, false);
+    if (lock < 0) continue;
+    if (!fs::exists(fs::symlink_status(target, error))) std::rename(old.c_str(), target.c_str());
+    else fs::remove_all(old, error);
+    ::close(lock);
+  }
+  // A new site, or an old one swapped out: what its list does not name is the user's.
+  for (const fs::path& fresh : run_folders(target, "kinroll-new")) {
+    const int lock = lock_folder(fresh, false);
+    if (lock < 0) continue;
+    if (fs::exists(fresh / kManifest) && fs::is_directory(target, error))
+      move_entries(fresh, target, not_written_by_site(fresh, written_by_site(fresh)), nullptr);
+    fs::remove_all(fresh, error);
+    ::close(lock);
+  }
+}
+
 bool is_kinroll_site(const fs::path& folder) {
+  if (fs::is_regular_file(folder / kManifest)) return true;
   std::ifstream index(folder / "index.html", std::ios::binary);
   if (!index) return false;
   std::string head(2048, '\0');
@@ -78,6 +186,7 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
     if (inside(where, data) || inside(data, where))
       fail(2, target.string() + ": the site must be written outside the data base folder " + folder.string());
   }
+  sweep_ended_runs(target_);
   std::error_code error;
   const fs::file_status status = fs::symlink_status(target_, error);
   if (fs::exists(status)) {
@@ -95,6 +204,7 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &noting, &before_[i]);
   try {
     temporary_ = fresh_folder_beside(target_, "kinroll-new");
+    lock_ = lock_folder(temporary_, true);
   } catch (...) {
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
     throw;
@@ -106,6 +216,7 @@ SiteFolder::~SiteFolder() {
     std::error_code ignored;
     fs::remove_all(temporary_, ignored);
   }
+  if (lock_ >= 0) ::close(lock_);
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
 }
 
@@ -132,26 +243,62 @@ void SiteFolder::write(const std::string& relative, const std::string& bytes) {
   ++files_;
 }
 
-void SiteFolder::finish() {
+std::vector<std::string> SiteFolder::finish() {
   stop_if_ended();
+  // The list of what the site wrote, made last: a folder with its list is a whole site.
+  std::string list;
   std::error_code error;
-  fs::path old;
-  if (fs::exists(fs::symlink_status(target_, error))) {
-    // The old site steps aside first, and comes back if the new one cannot take its place.
-    old = fresh_folder_beside(target_, "kinroll-old");
-    if (std::rename(target_.c_str(), old.c_str()) != 0) {
-      const int e = errno;
-      fs::remove(old, error);
-      fail_path(target_, e);
-    }
+  for (fs::recursive_directory_iterator it(temporary_, error), end; !error && it != end; it.increment(error)) {
+    std::string name = fs::relative(it->path(), temporary_).generic_string();
+    list += name + (it->is_directory() ? "/\n" : "\n");
+  }
+  write(kManifest, list);
+  std::vector<std::string> kept;
+  if (!fs::exists(fs::symlink_status(target_, error))) {
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail_path(target_, errno);
+    finished_ = true;
+    return kept;
+  }
+  // What the user keeps in the folder goes into the new site first; a kill from here on
+  // leaves it in this run's folder, from which the next run puts it back.
+  kept = not_written_by_site(target_, written_by_site(target_));
+  for (const std::string& name : kept)
+    if (fs::exists(fs::symlink_status(temporary_ / name, error)))
+      fail(1, (target_ / name).string() + ": is not the site's, and the new site has a file of that name; it is left as it is");
+  std::string failed;
+  if (!move_entries(target_, temporary_, kept, &failed)) {
+    move_entries(temporary_, target_, kept, nullptr);
+    fail(1, failed);
+  }
+  // The new site and the old one change places in one step; the old one, now under the
+  // temporary name, is removed after.
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    finished_ = true;
+    fs::remove_all(temporary_, error);
+    return kept;
+  }
+  // Where the file system cannot exchange two names, the old site steps aside first, and
+  // comes back if the new one cannot take its place.
+  const fs::path old = fresh_folder_beside(target_, "kinroll-old");
+  const int old_lock = lock_folder(old, true);
+  if (std::rename(target_.c_str(), old.c_str()) != 0) {
+    const int e = errno;
+    fs::remove(old, error);
+    if (old_lock >= 0) ::close(old_lock);
+    move_entries(temporary_, target_, kept, nullptr);
+    fail_path(target_, e);
   }
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int e = errno;
-    if (!old.empty()) std::rename(old.c_str(), target_.c_str());
+    std::rename(old.c_str(), target_.c_str());
+    if (old_lock >= 0) ::close(old_lock);
+    move_entries(temporary_, target_, kept, nullptr);
     fail_path(target_, e);
   }
   finished_ = true;
-  if (!old.empty()) fs::remove_all(old, error);
+  fs::remove_all(old, error);
+  if (old_lock >= 0) ::close(old_lock);
+  return kept;
 }
 
 }  // namespace site

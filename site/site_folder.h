@@ -1,6 +1,9 @@
 // Where a site is written: a temporary folder beside the target, renamed into place only when
-// every page is written, so that a failure, or an end signal, leaves the old site (or
-// nothing) as it was.
+// every page is written, so that a failure, an end signal or a kill leaves the old site (or
+// nothing) as it was. A site records the files it wrote (kManifest); what else the folder
+// holds is the user's, and comes along into the new site. The run holds a lock on its
+// temporary folder, so the next run knows the folders of runs no longer alive and clears
+// them away, putting back what they held of the user's.
 #pragma once
 #include <csignal>
 #include <cstdint>
@@ -9,6 +12,10 @@
 #include <vector>
 
 namespace site {
+
+// The list of the files and folders a site wrote ("persons/" for a folder), one a line,
+// kept in the site's top folder.
+inline constexpr const char* kManifest = ".kinroll-site";
 
 class SiteFolder {
  public:
@@ -33,8 +40,10 @@ class SiteFolder {
   // (write() asks it first), so that the temporary folder is removed on the way out.
   static void stop_if_ended();
   static int end_signal();
-  // Renames the new site into place, replacing the old one (with force) only then.
-  void finish();
+  // Renames the new site into place, replacing the old one (with force) only then, and
+  // bringing along everything of the old folder the old site did not write; returns those
+  // paths (relative, "/" between folders).
+  std::vector<std::string> finish();
 
   // Counts files that another process wrote into the new site through write().
   void count(std::uintmax_t bytes, int files) {
@@ -51,9 +60,16 @@ class SiteFolder {
   std::uintmax_t bytes_ = 0;
   int files_ = 0;
   struct sigaction before_[3];
+  int lock_ = -1;  // the temporary folder, locked while this run lives
 };
 
-// True for a folder holding a site this tool wrote (its index.html names the generator).
+// Clears the temporary folders of ended runs beside `target`: an old site set aside comes
+// back where it stood when nothing stands there, and what the user had in the folder goes
+// back into it.
+void sweep_ended_runs(const std::filesystem::path& target);
+
+// True for a folder holding a site this tool wrote (its list of files, or an index.html
+// naming the generator, as sites before the list had).
 bool is_kinroll_site(const std::filesystem::path& folder);
 
 }  // namespace site

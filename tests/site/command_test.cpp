@@ -6,7 +6,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 
 #include "tests/site/site_support.h"
 
@@ -14,6 +17,12 @@ namespace kinroll_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string shell_words(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += " '" + word + "'";
+  return line;
+}
 
 class SiteCommandTest : public SiteTest {
  protected:
@@ -37,7 +46,13 @@ class SiteCommandTest : public SiteTest {
 
 TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHoldsASite) {
   ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "site"}).status, 0);
-  write_file("site/persons/99.html", "left from an older site");
+  // What the user put into the site is theirs; a page the old site wrote and the new one does
+  // not is the site's to remove.
+  fs::create_directory("site/photos");
+  write_file("site/photos/anna.jpg", "a photo");
+  write_file("site/persons/99.html", "the user's own page");
+  write_file("site/charts/77-pedigree.html", "a chart of an older site");
+  write_file("site/.kinroll-site", read_file("site/.kinroll-site") + "charts/77-pedigree.html\n");
   const auto first = folder_files("site");
 
   const CommandResult again = kinroll({"site", "--data", "data", "-o", "site"});
@@ -47,8 +62,11 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
 
   const CommandResult forced = kinroll({"site", "--data", "data", "-o", "site", "--force", "--title", "Smiths"});
   EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.err, "kinroll: site: kept what kinroll site did not write: persons/99.html, photos\n");
   const auto second = folder_files("site");
-  EXPECT_EQ(second.count("persons/99.html"), 0u);
+  EXPECT_EQ(second.at("persons/99.html"), "the user's own page");
+  EXPECT_EQ(second.at("photos/anna.jpg"), "a photo");
+  EXPECT_EQ(second.count("charts/77-pedigree.html"), 0u);
   EXPECT_NE(second.at("index.html").find("<h1>Smiths</h1>"), std::string::npos);
   EXPECT_EQ(here(), (std::set<std::string>{"data", "site"}));
 
@@ -69,6 +87,8 @@ TEST_F(SiteCommandTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenItHold
       {{"-o", "no/such/folder"}, 1, "kinroll: " + (dir / "no/such").string() + ": No such file or directory\n"},
       {{}, 2, "kinroll: site: --output is required\n"},
       {{"-o", ""}, 2, "kinroll: --output: the site folder must be named\n"},
+      {{"-o", "t", "--title", std::string("Lind\x01")}, 2, "kinroll: --title: holds a control character\n"},
+      {{"-o", "t", "--title", std::string("Sj\xF6") + "berg"}, 2, "kinroll: --title: is not UTF-8 text\n"},
       {{"-o", "empty", "--force"}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -145,6 +165,93 @@ TEST_F(SiteCommandTest, AnEndSignalLeavesNeitherASiteNorItsTemporaryFolder) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
   EXPECT_EQ(here(), (std::set<std::string>{"data", "big"}));
+}
+
+// The processes whose command line names `marker` (a kinroll site and its page writers).
+int processes_naming(const std::string& marker) {
+  int found = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(::getpid())) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (line.find(marker) != std::string::npos) ++found;
+  }
+  return found;
+}
+
+TEST_F(SiteCommandTest, AKilledSiteLeavesTheOldOrTheNewAndTheNextRunClearsItsLeftovers) {
+  const std::string bin = KINROLL_BIN_DIR;
+  ASSERT_EQ(std::system((bin + "/make_database --generate 999 big >/dev/null && " + bin + "/make_database --options big >/dev/null").c_str()), 0);
+  const std::string site = (dir / "site").string();
+  const auto run_site = [&](const std::string& title) {
+    return std::vector<std::string>{bin + "/kinroll", "site", "--data", "big", "-o", site, "--force", "--title", title};
+  };
+  const auto title_of = [&]() {
+    const std::string index = read_file("site/index.html");
+    const std::size_t at = index.find("<h1>");
+    return at == std::string::npos ? std::string("(none)") : index.substr(at + 4, index.find("</h1>") - at - 4);
+  };
+  ASSERT_EQ(std::system((shell_words(run_site("T0")) + " >/dev/null 2>&1").c_str()), 0);
+  fs::create_directory("site/photos");
+  write_file("site/photos/anna.jpg", "a photo");
+  write_file("site/notes.txt", "notes");
+  std::srand(static_cast<unsigned>(::getpid()));
+  for (int trial = 1; trial <= 10; ++trial) {
+    SCOPED_TRACE(trial);
+    const std::vector<std::string> args = run_site("T" + std::to_string(trial));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::freopen("/dev/null", "w", stdout);
+      ::freopen("/dev/null", "w", stderr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ::usleep(static_cast<useconds_t>(std::rand() % 150000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // The writers end with it.
+    int running = processes_naming(site);
+    for (int waited = 0; running > 0 && waited < 200; ++waited, running = processes_naming(site)) ::usleep(5000);
+    EXPECT_EQ(running, 0);
+    // The site in place is the old one or the new one, whole.
+    const std::string title = title_of();
+    EXPECT_TRUE(title == "T" + std::to_string(trial - 1) || title == "T" + std::to_string(trial)) << title;
+    std::istringstream list(read_file("site/.kinroll-site"));
+    for (std::string name; std::getline(list, name);) EXPECT_TRUE(fs::exists("site/" + name)) << name;
+    // The next run clears what the killed one left and keeps the user's files.
+    ASSERT_EQ(std::system((shell_words(run_site("T" + std::to_string(trial))) + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(here(), (std::set<std::string>{"data", "big", "site"}));
+    EXPECT_EQ(read_file("site/photos/anna.jpg"), "a photo");
+    EXPECT_EQ(read_file("site/notes.txt"), "notes");
+  }
+}
+
+TEST_F(SiteCommandTest, TheFoldersOfEndedRunsAreClearedAndWhatTheyHeldOfTheUsersPutBack) {
+  ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "site"}).status, 0);
+  // A run killed while the user's files stood in its folder, before the new site took its
+  // place; and a run of another folder's site, which is not this one's to touch.
+  fs::create_directories(".site.kinroll-new-a1b2c3/photos");
+  write_file(".site.kinroll-new-a1b2c3/.kinroll-site", "index.html\n");
+  write_file(".site.kinroll-new-a1b2c3/index.html", "a page of the killed run");
+  write_file(".site.kinroll-new-a1b2c3/photos/anna.jpg", "a photo");
+  fs::create_directory(".other.kinroll-new-d4e5f6");
+  ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "site", "--force"}).status, 0);
+  EXPECT_EQ(read_file("site/photos/anna.jpg"), "a photo");
+  EXPECT_EQ(here(), (std::set<std::string>{"data", "site", ".other.kinroll-new-d4e5f6"}));
+
+  // A run killed between setting the old site aside and putting the new one in its place.
+  fs::rename("site", ".site.kinroll-old-g7h8i9");
+  const CommandResult again = kinroll({"site", "--data", "data", "-o", "site"});
+  EXPECT_EQ(again.status, 1) << again.err;
+  EXPECT_EQ(again.err, "kinroll: site: exists; --force replaces it\n");
+  EXPECT_EQ(read_file("site/photos/anna.jpg"), "a photo");
+  EXPECT_EQ(here(), (std::set<std::string>{"data", "site", ".other.kinroll-new-d4e5f6"}));
 }
 
 TEST_F(SiteCommandTest, AnEmptyOrMissingDataBaseWritesNoSite) {

@@ -21,7 +21,7 @@ class PagesTest : public SiteTest {
     write_data(family());
     const CommandResult result = kinroll({"site", "--data", "data", "-o", "site", "--title", "The <Smiths>"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "kinroll site: 9 persons, 29 files, " + std::to_string(total_bytes()) + " bytes in site\n");
+    EXPECT_EQ(result.out, "kinroll site: 9 persons, 30 files, " + std::to_string(total_bytes()) + " bytes in site\n");
     files = folder_files("site");
   }
   std::size_t total_bytes() const {
