@@ -227,3 +227,51 @@ TEST_F(OperationsTest, NotePadsAreNewChainsAndReorgDropsWhatNothingPointsTo) {
 
 }  // namespace
 }  // namespace kinroll_test
+
+namespace kinroll_test {
+namespace {
+
+// The sample family's Jonas Sjöberg (15) married three times: records 15, 16 and 17, with
+// spouses 18, 19 and 20.
+class SampleFamilyOperationsTest : public KinrollTest {
+ protected:
+  editing::DataBase sample() {
+    editing::DataBase db;
+    const std::string dir = KINROLL_SAMPLE_DIR;
+    EXPECT_EQ(editing::decode_data_base(read_file(dir + "/KINROL.DB1"), read_file(dir + "/KINROL.DB2"),
+                                        read_file(dir + "/KINROL.DB4"), db),
+              "");
+    return db;
+  }
+};
+
+TEST_F(SampleFamilyOperationsTest, AnIndividualsRecordsChangeTogetherAndACoupleIsFoundByItsMarriage) {
+  editing::DataBase db = sample();
+  const editing::DataBase before = db;
+  // Given by his second record, the change reaches all three.
+  ASSERT_TRUE(editing::change_person(db, 16, {.name = "Jonas Sj\x94""berg d.\x84."}).ok());
+  std::vector<std::string> expected = before.persons;
+  for (const int n : {15, 16, 17}) expected[static_cast<std::size_t>(n - 1)].replace(56, 26, "Jonas Sj\x94""berg d.\x84.        ");
+  EXPECT_EQ(db.persons, expected);
+  // A child of his third marriage names its record, 17, as the father.
+  ASSERT_TRUE(editing::add_person(db, {.name = "Lisa Sj\x94""berg", .sex = '2'}).ok());
+  ASSERT_TRUE(editing::set_parents(db, 73, 15, 20).ok());
+  ASSERT_EQ(db.persons.size(), 73u);
+  EXPECT_EQ(db.persons.back(), "07320170200001000000000000000                           Lisa Sj\x94""berg              0000");
+  db.persons.pop_back();
+  EXPECT_EQ(db.persons, expected);
+  EXPECT_EQ(db.places, before.places);
+}
+
+TEST_F(SampleFamilyOperationsTest, RefusalsNameTheRuleAndThePersons) {
+  editing::DataBase db = sample();
+  const editing::DataBase before = db;
+  EXPECT_EQ(editing::delete_person(db, 17).refusal,
+            "Jonas Sj\x94""berg (15) is married to Anna Persson (18): a person who still has a spouse is not deleted (delete the marriage first)");
+  EXPECT_EQ(editing::marry(db, 15, 20, "", "").refusal, "Jonas Sj\x94""berg (15) and Cajsa Lind (20) are married to each other already");
+  EXPECT_EQ(editing::set_parents(db, 15, 19, 20).refusal, "Lisa Hedberg (19) is a woman and cannot be the father");
+  EXPECT_EQ(db.persons, before.persons);
+}
+
+}  // namespace
+}  // namespace kinroll_test
