@@ -1,5 +1,6 @@
 // Loading the person table: the dense-numbering stop rule, names and links, the loading line,
 // the out-of-sequence warning, the empty data base, and damaged person files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -350,6 +351,11 @@ TEST_F(PersonTableTest, AFileThatCannotBeOpenedIsNamedOnRow25AndTheDataBaseReads
          fs::create_symlink("plain/KINROL.DB4", "KINROL.DB4");
        },
        "KINROL.DB4 error: a link to no file ... Press [Esc] to continue"},
+      // A data folder from someone else must not show the user's own files as a family.
+      {"a person file linked out of the folder", [] { fs::create_symlink("/etc/passwd", "KINROL.DB1"); },
+       "KINROL.DB1 error: a link out of its folder ... Press [Esc] to continue"},
+      {"a place file that is a FIFO", [] { ASSERT_EQ(::mkfifo("KINROL.DB2", 0644), 0); },
+       "KINROL.DB2 error: not a regular file ... Press [Esc] to continue"},
   };
   // Permissions bind every user but root, who reads any file.
   if (::geteuid() != 0)
