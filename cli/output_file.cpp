@@ -24,6 +24,7 @@
 #include "cli/output.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "editing/store.h"
 
 namespace cli {
 namespace {
@@ -186,9 +187,16 @@ std::vector<DataFolderFile> data_folder_files(const std::string& data_folder) {
   const auto file = [&folder](const std::string& name, const std::string& kind) {
     return DataFolderFile{console::host_path(name, folder), kind + " " + console::cp437::to_utf8(name)};
   };
-  return {file("KINROL.OPT", "the options file"), file(names.db1, "the data base file"),
-          file(names.db2, "the data base file"), file(names.db4, "the data base file"),
-          file(names.report, "the Diskette-File")};
+  return {file("KINROL.OPT", "the options file"),
+          file(names.db1, "the data base file"),
+          file(names.db2, "the data base file"),
+          file(names.db4, "the data base file"),
+          file(names.report, "the Diskette-File"),
+          // The store's own files: a lost journal or identities file would lose a change.
+          file(editing::kIdentitiesFile, "the identities file"),
+          file(editing::kLogFile, "the change log"),
+          file(editing::kJournalFile, "the journal"),
+          file(editing::kLockFile, "the lock file")};
 }
 
 void refuse_data_folder_file(const std::string& output, const std::string& data_folder) {

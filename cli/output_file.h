@@ -21,9 +21,9 @@ struct DataFolderFile {
   std::string said;  // "the data base file KINROL.DB1", "the options file KINROL.OPT", ...
 };
 
-// KINROL.OPT of `data_folder`, and the data base files and the Diskette-File as its record 1
-// names them (the usual names where it cannot be read). Reads no more than that record and
-// changes no state.
+// KINROL.OPT of `data_folder`, the data base files and the Diskette-File as its record 1
+// names them (the usual names where it cannot be read), and the files the editing store
+// keeps beside them. Reads no more than that record and changes no state.
 std::vector<DataFolderFile> data_folder_files(const std::string& data_folder);
 
 // Throws Failure{2, "OUTPUT: refusing to write over the data base file KINROL.DB1 in DIR"}

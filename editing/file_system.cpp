@@ -8,11 +8,18 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "console/files.h"
+
 namespace editing {
 namespace {
 
 std::string reason(const Path& file, int error_number) {
   return file.filename().string() + ": " + std::strerror(error_number);
+}
+
+// A file of the data folder refused as the charts and every other reader refuse it.
+std::string refused(const Path& file, const std::string& refusal) {
+  return file.filename().string() + " (" + file.string() + "): " + refusal;
 }
 
 // Writes all of `bytes`, going on after a short write or an interrupted one.
@@ -26,9 +33,8 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-std::string write_opened(const Path& file, int flags, std::string_view bytes) {
-  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return reason(file, errno);
+// Writes `bytes` into the open `fd` and closes it.
+std::string written_and_closed(const Path& file, int fd, std::string_view bytes) {
   const bool written = write_all(fd, bytes);
   const int saved = errno;
   const bool closed = ::close(fd) == 0;
@@ -37,21 +43,25 @@ std::string write_opened(const Path& file, int flags, std::string_view bytes) {
   return "";
 }
 
+std::string write_opened(const Path& file, int flags, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return reason(file, errno);
+  return written_and_closed(file, fd, bytes);
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   std::string read(const Path& file, std::string& bytes, bool& missing) override {
     missing = false;
     bytes.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A data folder from someone else may link its files to the user's own: such a file is
+    // neither read into the data base nor kept in its history.
+    std::string refusal;
+    const int fd = console::open_data_folder_file(file.string(), O_RDONLY, refusal);
     if (fd < 0) {
+      if (!refusal.empty()) return refused(file, refusal);
       missing = errno == ENOENT;
       return missing ? "" : reason(file, errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const int error_number = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      ::close(fd);
-      return reason(file, error_number);
     }
     char buffer[65536];
     for (;;) {
@@ -72,7 +82,11 @@ class PosixFileSystem : public FileSystem {
     return write_opened(file, O_WRONLY | O_CREAT | O_EXCL, bytes);
   }
   std::string append(const Path& file, std::string_view bytes) override {
-    return write_opened(file, O_WRONLY | O_CREAT | O_APPEND, bytes);
+    // Appended only as a regular file of the folder, never through a link out of it.
+    std::string refusal;
+    const int fd = console::open_data_folder_file(file.string(), O_WRONLY | O_CREAT | O_APPEND, refusal);
+    if (fd < 0) return refusal.empty() ? reason(file, errno) : refused(file, refusal);
+    return written_and_closed(file, fd, bytes);
   }
   std::string sync(const Path& file_or_folder) override {
     const int fd = ::open(file_or_folder.c_str(), O_RDONLY | O_CLOEXEC);

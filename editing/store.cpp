@@ -214,7 +214,9 @@ std::unique_ptr<Store> Store::open(const std::string& folder, const std::string&
                                    FileSystem& fs) {
   DataFolder files = data_folder(folder, problem);
   if (!problem.empty()) return nullptr;
-  if (!files.has_options || !is_file(files.db1)) {
+  // A person file that is there but no regular file is refused by the read, with its name.
+  std::error_code ec;
+  if (!files.has_options || !std::filesystem::exists(std::filesystem::symlink_status(files.db1, ec))) {
     problem = "there is no data base in " + shown(files.folder) + ": `kinroll init " + shown(files.folder) + "` makes one";
     return nullptr;
   }

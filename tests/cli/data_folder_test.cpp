@@ -65,6 +65,7 @@ TEST_F(DataFolderTest, EveryReaderRefusesALinkOutOfTheFolderAFifoAndADevice) {
       {"export-gedcom", "--data", "data"},
       {"site", "--data", "data", "-o", "family-site"},
       {"check", "--data", "data"},
+      {"add", "Nils Sjöberg", "--sex", "M", "--born-place", "Köping", "--data", "data"},
   };
   for (const HostileFile& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,12 +79,28 @@ TEST_F(DataFolderTest, EveryReaderRefusesALinkOutOfTheFolderAFifoAndADevice) {
     for (const auto& reader : readers) {
       SCOPED_TRACE(reader.front());
       const ProcessResult ran = kinroll(reader);
+      // The editing store's lock file is its own, made before anything is read.
+      fs::remove("data/KINROL.LCK");
       EXPECT_EQ(ran.status, 1);
       EXPECT_EQ(ran.err, "kinroll: " + c.said + "\n");
       EXPECT_EQ(ran.out, "");
       EXPECT_EQ(tree_state("."), before);
     }
   }
+}
+
+// The change log of a received folder linked to the user's shell start file: a change is
+// made, but no line of it reaches that file.
+TEST_F(DataFolderTest, AChangeLogLinkedOutOfTheFolderTakesNoLine) {
+  sample_in("data");
+  write_file("bashrc", "alias ll='ls -l'\n");
+  fs::create_symlink("../bashrc", "data/KINROL.LOG");
+  const ProcessResult added = kinroll({"add", "Nils Sjöberg", "--sex", "M", "--data", "data"});
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.err,
+            "kinroll: the change is made, but the change log could not be written: KINROL.LOG "
+            "(data/KINROL.LOG): a link out of its folder\n");
+  EXPECT_EQ(read_file("bashrc"), "alias ll='ls -l'\n");
 }
 
 // A link that stays inside the data folder is the folder's own file and is read.

@@ -80,6 +80,7 @@ TEST_F(OutputFileTest, EveryWriterRefusesTheDataFolderFilesHoweverTheyAreNamed) 
       {"places", "refusing to write over the data base file KINROL.DB2 (data/KINROL.DB2)"},
       {"alias/Kinrol.Rpt", "refusing to write over the Diskette-File KINROL.RPT (data/KINROL.RPT)"},
       {"notes/kinrol.db4", "refusing to write over the data base file B:KINROL.DB4 (notes/KINROL.DB4)"},
+      {"data/KINROL.JNL", "refusing to write over the journal KINROL.JNL (data/KINROL.JNL)"},
   };
   const std::vector<std::vector<std::string>> writers = {
       {"chart", "pedigree", "1", "--format", "svg", "--data", "data", "-o"},
