@@ -393,3 +393,19 @@ TEST_F(ReorganisationTest, ASecondWriterIsRefusedWithTheHolderNamed) {
 
 }  // namespace
 }  // namespace kinroll_test
+
+namespace kinroll_test {
+namespace {
+
+// The charts program started in an empty folder leaves empty files behind, KINROL.OPT among
+// them; KINROL-M makes its new data base there all the same.
+TEST_F(FamilyTest, TheEmptyFilesTheChartsProgramLeavesGetANewDataBase) {
+  for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"}) write_file(file, "");
+  kinrol_m("m", "a", "n", cp("Axel Sjöberg"), Tab, "m", Enter);
+  EXPECT_EQ(row(3), "NAME  SPOUSE  PARENTS");
+  EXPECT_EQ(records(), std::vector<std::string>{cp("1 1 0 0 0 Axel Sjöberg               b. m. d.")});
+  EXPECT_EQ(read_file("KINROL.OPT").size(), 3u * 80u);
+}
+
+}  // namespace
+}  // namespace kinroll_test
