@@ -231,6 +231,26 @@ TEST_F(MaintenanceTerminal, QuitHandsOverToKinrolMAndBackAndToKinrolR) {
   press("p", 1, ended_line(0));
 }
 
+// An end signal in the middle of a window ends KINROL-M with the terminal restored and the
+// lock let go: the next KINROL-M takes the data base at once.
+TEST_F(MaintenanceTerminal, EndSignalsRestoreTheTerminalAndLetTheDataBaseGo) {
+  const std::vector<std::pair<int, int>> signals = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+  for (const auto& [signal, status] : signals) {
+    SCOPED_TRACE(status);
+    ASSERT_NO_FATAL_FAILURE(start_kinrol_m());
+    press("m", 3, kMaintenanceMenu);
+    press("a", 3, kAddMenu);
+    press("n", 6, empty_person_window()[0]);
+    session_->send_text("Half typed");
+    ASSERT_TRUE(session_->wait_for_row(7, "│  Name: Half typed________________      Sex: _                                │"));
+    signal_program(signal);
+    expect_screen(screen_of({ended_line(status)}));
+    session_.reset();
+  }
+  ASSERT_NO_FATAL_FAILURE(start_kinrol_m());
+  press("i", 7, "  Persons ................ 0  (0 person records)");
+}
+
 // KINROL-M killed at random moments while it stores persons: the data base it leaves is
 // whole every time (kinroll check finds nothing), each person in it whole and in the order
 // typed, none twice (a store killed after its commit point is finished by the next open),
