@@ -138,60 +138,77 @@ void change_name() {
   }
 }
 
-// SPOUSE: the two partners identified, then JOIN marries them with a date and a place.
-void spouse_menu_loop() {
-  int individual = 0;
-  int spouse = 0;
+// A menu of two identifications and JOIN (SPOUSE and PARENTS): the first person, then the
+// second among those the first allows, then JOIN with both; each is asked for in its turn.
+struct Pair {
+  int first = 0;
+  int second = 0;
+};
+struct PairMenu {
+  int menu;
+  const char* first_keyword;  // "INDIVIDUAL-ID"
+  const char* first_prompt;   // "Specify Name of Individual"
+  std::string* first_text;
+  const char* second_keyword;
+  const char* second_prompt;
+  std::string* second_text;
+  charts::PersonFilter (*second_offered)(int first);
+  // Makes the link; the window shows what it left. Returns whether it was stored.
+  bool (*join)(const Pair& pair);
+};
+
+void pair_menu_loop(const PairMenu& m) {
+  Pair pair;
   for (;;) {
-    switch (charts::run_menu(kSpouseMenu)) {
+    switch (charts::run_menu(m.menu)) {
       case 0: clear_working_area(); return;
       case 1:
-        if (const auto chosen = identify("Specify Name of Individual", typed.individual)) {
-          individual = *chosen;
-          spouse = 0;
+        if (const auto chosen = identify(m.first_prompt, *m.first_text)) pair = {*chosen, 0};
+        break;
+      case 2:
+        if (pair.first == 0) {
+          ask_for_first(m.first_keyword, m.second_keyword);
+        } else if (const auto chosen = identify(m.second_prompt, *m.second_text, m.second_offered(pair.first))) {
+          pair.second = *chosen;
         }
         break;
-      case 2: {
-        if (individual == 0) {
-          ask_for_first("INDIVIDUAL-ID", "SPOUSE-ID");
-          break;
+      case 3:
+        if (pair.first == 0) {
+          ask_for_first(m.first_keyword, "JOIN");
+        } else if (pair.second == 0) {
+          ask_for_first(m.second_keyword, "JOIN");
+        } else {
+          charts::show_menu_choice();
+          if (m.join(pair)) pair = {};
         }
-        // Only persons of the other sex are offered as the spouse.
-        const char sex = sex_of(individual);
-        const auto other_sex = [sex](int n) {
-          const char s = sex_of(n);
-          return (s == '1' || s == '2') && s != sex;
-        };
-        if (const auto chosen = identify("Specify Name of Spouse", typed.spouse, other_sex)) spouse = *chosen;
         break;
-      }
-      case 3: {
-        if (individual == 0) {
-          ask_for_first("INDIVIDUAL-ID", "JOIN");
-          break;
-        }
-        if (spouse == 0) {
-          ask_for_first("SPOUSE-ID", "JOIN");
-          break;
-        }
-        charts::show_menu_choice();
-        std::string date;
-        std::string place;
-        const bool entered = edit_marriage_window("Marriage of " + name_of(individual) + " and " + name_of(spouse), date, place);
-        clear_marriage_window();
-        if (!entered) break;
-        const Change change = marry(individual, spouse, date, place);
-        if (!stored(change)) break;
-        // The window shows the spouse, identified last, with the new marriage: the record
-        // that carries it.
-        charts::show_in_window(change.made.size() < 2 ? spouse : change.made[1]);
-        individual = 0;
-        spouse = 0;
-        break;
-      }
       default: break;
     }
   }
+}
+
+// Only persons of the other sex are offered as the spouse.
+charts::PersonFilter of_the_other_sex(int individual) {
+  const char sex = sex_of(individual);
+  return [sex](int n) {
+    const char s = sex_of(n);
+    return (s == '1' || s == '2') && s != sex;
+  };
+}
+
+// JOIN of SPOUSE: the date and place of the marriage asked for, then the marriage made.
+bool join_spouses(const Pair& pair) {
+  std::string date;
+  std::string place;
+  const bool entered = edit_marriage_window("Marriage of " + name_of(pair.first) + " and " + name_of(pair.second), date, place);
+  clear_marriage_window();
+  if (!entered) return false;
+  const Change change = marry(pair.first, pair.second, date, place);
+  if (!stored(change)) return false;
+  // The window shows the spouse, identified last, with the new marriage: the record that
+  // carries it.
+  charts::show_in_window(change.made.size() < 2 ? pair.second : change.made[1]);
+  return true;
 }
 
 // The parents a chosen record stands for: its own person and, when it is married, the spouse
@@ -213,61 +230,40 @@ Parents parents_of_record(int record) {
   return p;
 }
 
-// PARENTS (of ADD and of CHANGE): the child and its parents identified, then JOIN links them.
-// ADD keeps parents already recorded; CHANGE puts the new ones in their place.
-void parents_menu_loop(bool replacing) {
-  int child = 0;
-  int parents_record = 0;
-  for (;;) {
-    switch (charts::run_menu(kParentsMenu)) {
-      case 0: clear_working_area(); return;
-      case 1:
-        if (const auto chosen = identify("Specify Name of Child", typed.child)) {
-          child = *chosen;
-          parents_record = 0;
-        }
-        break;
-      case 2: {
-        if (child == 0) {
-          ask_for_first("CHILD-ID", "PARENTS-ID");
-          break;
-        }
-        const int the_child = child;
-        const auto not_the_child = [the_child](int n) { return n != the_child; };
-        if (const auto chosen = identify("Specify Name of Parent", typed.parents, not_the_child)) parents_record = *chosen;
-        break;
-      }
-      case 3: {
-        if (child == 0) {
-          ask_for_first("CHILD-ID", "JOIN");
-          break;
-        }
-        if (parents_record == 0) {
-          ask_for_first("PARENTS-ID", "JOIN");
-          break;
-        }
-        charts::show_menu_choice();
-        const charts::PersonEntry& entry = charts::person(child);
-        if (!replacing && (entry.father != 0 || entry.mother != 0)) {
-          charts::show_message(name_of(child) + " has Parents already - use ", "CHANGE", " ... ");
-          break;
-        }
-        const Parents p = parents_of_record(parents_record);
-        const Change change = set_parents(child, p.father, p.mother);
-        if (!stored(change)) break;
-        const int moved_child = [&] {
-          for (const Moved& m : change.moved)
-            if (m.old_number == child) return m.new_number;
-          return child;
-        }();
-        charts::show_in_window(moved_child);
-        child = 0;
-        parents_record = 0;
-        break;
-      }
-      default: break;
-    }
+charts::PersonFilter other_than(int child) {
+  return [child](int n) { return n != child; };
+}
+
+// JOIN of PARENTS: the child linked to the parents its second identification stands for; the
+// window shows the child with them. ADD keeps parents already recorded, CHANGE replaces them.
+bool link_parents(const Pair& pair, bool replacing) {
+  const int child = pair.first;
+  const charts::PersonEntry& entry = charts::person(child);
+  if (!replacing && (entry.father != 0 || entry.mother != 0)) {
+    charts::show_message(name_of(child) + " has Parents already - use ", "CHANGE", " ... ");
+    return false;
   }
+  const Parents p = parents_of_record(pair.second);
+  const Change change = set_parents(child, p.father, p.mother);
+  if (!stored(change)) return false;
+  int shown = child;
+  for (const Moved& m : change.moved)
+    if (m.old_number == child) shown = m.new_number;
+  charts::show_in_window(shown);
+  return true;
+}
+
+bool add_parents(const Pair& pair) { return link_parents(pair, false); }
+bool replace_parents(const Pair& pair) { return link_parents(pair, true); }
+
+void spouse_menu_loop() {
+  pair_menu_loop({kSpouseMenu, "INDIVIDUAL-ID", "Specify Name of Individual", &typed.individual, "SPOUSE-ID",
+                  "Specify Name of Spouse", &typed.spouse, of_the_other_sex, join_spouses});
+}
+
+void parents_menu_loop(bool replacing) {
+  pair_menu_loop({kParentsMenu, "CHILD-ID", "Specify Name of Child", &typed.child, "PARENTS-ID", "Specify Name of Parent",
+                  &typed.parents, other_than, replacing ? replace_parents : add_parents});
 }
 
 // MARRIAGE-INFO: a record that carries a marriage, then its date and place.

@@ -92,6 +92,17 @@ class MaintenanceTerminal : public ChartsTerminal {
     session_->send_keys({"Space"});
     ASSERT_TRUE(session_->wait_for_row(25, "")) << session_->screen_dump();
   }
+  // From the charts program's main menu: the chart menu of `key`, SELECT `text`, the person
+  // whose window row 9 is `window_row`, and RUN, waiting for the chart's end.
+  void run_chart(const std::string& key, const std::string& menu, const std::string& text, const std::string& window_row) {
+    press(key, 3, menu);
+    press("s", 3, kNamePrompt);
+    session_->send_keys({"C-u"});
+    type(text, 4, text);
+    press("Enter", 9, window_row);
+    press("Space", 4, "Select Individual to Chart");
+    press("r", 25, kPause);
+  }
   // kinroll check of the folder: its status and its output.
   Ran check() { return run_command(shell_quote(kKinroll) + " check --data " + shell_quote(dir_.path().string())); }
 };
@@ -141,12 +152,8 @@ TEST_F(MaintenanceTerminal, AFamilyTypedInFromAnEmptyFolderIsChartedAsEntered) {
 
   // CHARTS hands over to the charts program built beside KINROL-M.
   press("c", 3, kMainMenu);
-  press("p", 3, kPedigreeMenu);
-  press("s", 3, kNamePrompt);
-  type("Karl", 4, "Karl");
-  press("Enter", 9, "│   Name: Karl Sjöberg                   Sex: M        b.02MAR1910 d.          │");
-  press("Space", 4, "Select Individual to Chart");
-  press("r", 25, kPause);
+  ASSERT_NO_FATAL_FAILURE(
+      run_chart("p", kPedigreeMenu, "Karl", "│   Name: Karl Sjöberg                   Sex: M        b.02MAR1910 d.          │"));
   expect_screen(screen_of({
       "======================================================================= 02-25-86",
       "                            PEDIGREE of Karl Sjöberg",
@@ -172,13 +179,8 @@ TEST_F(MaintenanceTerminal, AFamilyTypedInFromAnEmptyFolderIsChartedAsEntered) {
   }));
   press("Escape", 3, kPedigreeMenu);
   press("Escape", 3, kMainMenu);
-  press("f", 3, "SELECT  RUN  NOTES");
-  press("s", 3, kNamePrompt);
-  session_->send_keys({"C-u"});
-  type("Axel", 4, "Axel");
-  press("Enter", 9, "│   Name: Axel Sjöberg                   Sex: M        b.09JAN1879 d.          │");
-  press("Space", 4, "Select Individual to Chart");
-  press("r", 25, kPause);
+  ASSERT_NO_FATAL_FAILURE(
+      run_chart("f", "SELECT  RUN  NOTES", "Axel", "│   Name: Axel Sjöberg                   Sex: M        b.09JAN1879 d.          │"));
   expect_screen(screen_of({
       "======================================================================= 02-25-86",
       "                       FAMILY GROUP SHEET for Axel Sjöberg",
