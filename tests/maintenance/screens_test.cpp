@@ -1,7 +1,6 @@
 // KINROL-M's screens against the demonstration's pictures of them: the menus with their
 // keywords and descriptions, the person window, the questions and the selection window.
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,10 +127,14 @@ TEST_F(ScreensTest, TheKeywordListsOfTheDemoAreTheProgramsDescriptions) {
   // Each listed keyword with its description, as the demo's boxes give them, in their order:
   // "CHILD-ID .... Identify Child for Child/Parent Relationship".
   std::vector<std::pair<std::string, std::string>> listed;
-  const std::regex listing(R"(^ *([A-Z][A-Z-]*) \.+ (.*[^ ]) *$)");
   for (const std::string& line : maintenance_pages()) {
-    std::smatch match;
-    if (std::regex_match(line, match, listing)) listed.emplace_back(match[1], match[2]);
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[0] == '.') continue;
+    const std::size_t end = line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-", start);
+    if (end == start || end == std::string::npos || line.compare(end, 2, " .") != 0) continue;
+    const std::size_t description = line.find_first_not_of(". ", end);
+    if (description == std::string::npos) continue;
+    listed.emplace_back(line.substr(start, end - start), trimmed(line.substr(description)));
   }
   ASSERT_EQ(listed.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
