@@ -274,7 +274,7 @@ void change_marriage_info() {
   const int record = *chosen;
   const int spouse = charts::person(record).spouse;
   const std::string stored_record = charts::read_person_record(record);
-  std::string date = charts::field_text(stored_record, charts::person_field::marriage_date);
+  std::string date = typed_date(charts::field_text(stored_record, charts::person_field::marriage_date));
   std::string place = charts::read_place(charts::field_value(stored_record, charts::person_field::marriage_place));
   const bool entered = edit_marriage_window("Marriage of " + name_of(record) + " and " + name_of(spouse), date, place);
   clear_marriage_window();

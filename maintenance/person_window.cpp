@@ -73,6 +73,16 @@ std::string without_trailing_blanks(std::string text) {
   return text;
 }
 
+}  // namespace
+
+std::string typed_date(const std::string& field) {
+  std::string text = without_trailing_blanks(field);
+  const std::size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? "" : text.substr(start);
+}
+
+namespace {
+
 // A value as its field shows it: cut to the field, the rest underscores.
 std::string shown(const std::string& value, int width) {
   std::string text = without_trailing_blanks(value);
@@ -195,8 +205,8 @@ PersonForm stored_person(int n) {
   form.name = without_trailing_blanks(field_text(record, person_field::name));
   const std::string sex = field_text(record, person_field::sex);
   form.sex = sex == "1" ? "M" : sex == "2" ? "F" : "";
-  form.birth_date = without_trailing_blanks(field_text(record, person_field::birth_date));
-  form.death_date = without_trailing_blanks(field_text(record, person_field::death_date));
+  form.birth_date = typed_date(field_text(record, person_field::birth_date));
+  form.death_date = typed_date(field_text(record, person_field::death_date));
   form.birth_place = without_trailing_blanks(read_place(field_value(record, person_field::birth_place)));
   form.death_place = without_trailing_blanks(read_place(field_value(record, person_field::death_place)));
   // The note pad belongs to the principal record; a chain is read no further than 10 lines.
@@ -227,16 +237,16 @@ bool edit_marriage_window(const std::string& heading, std::string& date, std::st
       field = 1 - field;
       continue;
     }
-    const std::string typed_date = capitals(read(kMarriageDate));
+    const std::string entered_date = capitals(read(kMarriageDate));
     const std::string typed_place = read(kMarriagePlace);
-    std::string problem = date_problem(typed_date, "marriage date");
+    std::string problem = date_problem(entered_date, "marriage date");
     field = 0;
     if (problem.empty()) {
       problem = text_problem("marriage place", typed_place, 20, false);
       field = 1;
     }
     if (problem.empty()) {
-      date = typed_date;
+      date = entered_date;
       place = typed_place;
       return true;
     }

@@ -39,6 +39,8 @@ bool is_blank(const PersonForm& form);
 std::string form_problem(const PersonForm& form, int& field);
 // The message line between the two boxes (row 11), in the title colours; empty blanks it.
 void show_window_message(const std::string& text);
+// A date field as it is typed: a partial date ("  JUL1776") without the blanks of its day.
+std::string typed_date(const std::string& field);
 // The form of a stored person: person record n and the note pad of its principal record.
 PersonForm stored_person(int n);
 
