@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "exchange/database_writer.h"
+#include "cli/output_file.h"
 #include "exchange/folder_files.h"
 
 namespace cli {
@@ -52,7 +52,17 @@ int copy_sample(const SampleOptions& o) {
     // Replaced under the name it has, so that no second file differing in case is left.
     files.emplace_back(existing ? existing->filename().string() : name, read_whole(sample_folder() / name));
   }
-  if (const std::string error = exchange::write_files(dir, files); !error.empty()) throw Failure{1, error};
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) throw Failure{1, "cannot make the folder " + o.folder + ": " + error.message()};
+  // Every file is written whole before the first replaces anything; in a shared folder no
+  // planted name is followed (cli/output_file.h).
+  std::vector<std::unique_ptr<OutputFile>> outputs;
+  for (const auto& [name, bytes] : files) {
+    outputs.push_back(std::make_unique<OutputFile>((dir / name).string()));
+    outputs.back()->write(bytes);
+  }
+  for (const auto& output : outputs) output->commit();
   std::cout << "kinroll sample: the sample family is in " << o.folder << "; try: kinroll chart pedigree 68 --data "
             << o.folder << '\n';
   return 0;
