@@ -148,10 +148,17 @@ int take_lock(const Path& folder, const std::string& holder, std::string& proble
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error_number = errno;
-    char text[200] = {};
-    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    // The holder writes its name just after it took the lock: a refusal in between waits a
+    // few milliseconds for it, no more.
+    std::string who;
+    for (int attempt = 0; attempt < 20 && who.empty(); ++attempt) {
+      if (attempt > 0) ::usleep(5000);
+      char text[200] = {};
+      const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+      who.assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+      if (who.empty() || who.back() != '\n') who.clear();
+    }
     ::close(fd);
-    std::string who(text, n > 0 ? static_cast<std::size_t>(n) : 0);
     while (!who.empty() && (who.back() == '\n' || who.back() == '\r')) who.pop_back();
     if (error_number == EWOULDBLOCK)
       problem = "the data base in " + shown(folder) + " is being changed by " + (who.empty() ? "another program" : who) +

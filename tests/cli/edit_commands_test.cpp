@@ -2,7 +2,9 @@
 // whose charts show it as entered, refusals in one line with status 1, usage errors with 2,
 // and a second writer refused while the first holds the data base.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,38 @@ TEST_F(EditCommandsTest, ASecondWriterIsRefusedAndNothingIsLost) {
   holder.reset();
   ok({"add", "Olof", "--sex", "M"}, "8\n");
   EXPECT_EQ(output_lines(ok({"persons", "--format", "tsv"})).size(), 1u + 8);
+}
+
+TEST_F(EditCommandsTest, WritersStartedAtOnceAreEachDoneOrRefusedAndNoneIsLost) {
+  ok({"init"});
+  constexpr int kWriters = 12;
+  std::string script;
+  for (int i = 1; i <= kWriters; ++i) {
+    const std::string n = std::to_string(i);
+    script += "(" + built_program("kinroll") + " add 'Writer " + n + "' --sex M >out" + n + " 2>err" + n + "; echo $? >status" + n + ") & ";
+  }
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  std::set<std::string> numbers;
+  int done = 0;
+  for (int i = 1; i <= kWriters; ++i) {
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE("writer " + n);
+    if (read_file("status" + n) == "0\n") {
+      ++done;
+      EXPECT_EQ(read_file("err" + n), "");
+      numbers.insert(read_file("out" + n));
+    } else {
+      EXPECT_EQ(read_file("status" + n), "1\n");
+      EXPECT_EQ(read_file("err" + n).rfind("kinroll: the data base in . is being changed by kinroll add (process ", 0), 0u)
+          << read_file("err" + n);
+    }
+  }
+  // Every writer that said it was done is in the data base, under the number it printed.
+  EXPECT_EQ(numbers.size(), static_cast<std::size_t>(done));
+  const std::vector<std::string> listed = output_lines(ok({"persons", "--format", "tsv"}));
+  EXPECT_EQ(listed.size(), 1u + done);
+  EXPECT_EQ(output_lines(ok({"log"})).size(), 1u + done);
+  ok({"check"});
 }
 
 TEST_F(EditCommandsTest, AFolderWithoutADataBaseSaysToRunInit) {
