@@ -34,16 +34,32 @@ std::size_t start_of_last_words(const std::string& text, std::size_t room) {
   return blank != std::string::npos && blank < text.size() ? blank + 1 : cut;
 }
 
-// `text` in lines of at most `room` columns, cut at blanks, filled from the last line up, so
-// that the line next to row 25 is full.
-std::vector<std::string> wrapped(std::string text, std::size_t room) {
+// `text` in lines of at most `width` columns, cut at blanks (a word longer than a line is cut).
+std::vector<std::string> wrapped_at(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t cut = start_of_last_words(text, room);
-    lines.insert(lines.begin(), text.substr(cut));
-    text.resize(cut);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = std::min(text.size(), from + width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > from) end = blank + 1;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end;
   }
   return lines;
+}
+
+// `text` in as few lines of at most `room` columns as it needs, the lines made as even as
+// those allow, so that no line holds a word or two alone.
+std::vector<std::string> wrapped(const std::string& text, std::size_t room) {
+  const std::vector<std::string> widest = wrapped_at(text, room);
+  if (widest.size() < 2) return widest;
+  for (std::size_t width = text.size() / widest.size(); width < room; ++width) {
+    std::vector<std::string> even = wrapped_at(text, width);
+    if (even.size() <= widest.size()) return even;
+  }
+  return widest;
 }
 
 struct SavedRow {

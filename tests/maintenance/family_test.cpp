@@ -208,11 +208,11 @@ TEST_F(FamilyTest, EachRefusalIsSaidAndChangesNothing) {
       {join(join(add, {k('s'), k('i')}), join(typed("Axel"), join({Space, k('s')}, join(typed("Ida"), {Space, k('j'), Enter})))),
        "", cp("Axel Sjöberg (1) and Ida Ekström"),
        "(2) are married to each other already ... NOT STORED Press [Esc] to continue"},
-      {join(join(del, {k('n')}), join(typed("Axel"), {Space, k('y')})), "Axel",
-       cp("Sjöberg (1) is married to Ida Ekström (2): a person who still has a spouse is"),
+      {join(join(del, {k('n')}), join(typed("Axel"), {Space, k('y')})), cp("Axel Sjöberg (1) is married to Ida Ekström"),
+       "(2): a person who still has a spouse is",
        "not deleted (delete the marriage first) ... NOT STORED Press [Esc] to continue"},
-      {join(join(del, {k('s')}), join(typed("Axel"), {Space, k('y')})), cp("The marriage of Axel Sjöberg (1) and Ida Ekström (2) has"),
-       cp("children, Karl Sjöberg (3) first: a marriage that still has children is not"),
+      {join(join(del, {k('s')}), join(typed("Axel"), {Space, k('y')})), cp("The marriage of Axel Sjöberg (1) and Ida Ekström (2) has children,"),
+       cp("Karl Sjöberg (3) first: a marriage that still has children is not"),
        "deleted (take their parents away first) ... NOT STORED Press [Esc] to continue"},
   };
   for (const Case& c : cases) {
