@@ -1,5 +1,6 @@
-// Finding the program QUIT hands over to: PATH first, then the data folder, where only a
-// file of this user's (or root's) that no one else may change is taken; names without case.
+// Finding the program QUIT hands over to: beside the program's own file first, then PATH,
+// then the data folder, where (as beside the program) only a file of this user's (or root's)
+// that no one else may change is taken; names without case.
 #include "console/program_lookup.h"
 
 #include <sys/stat.h>
@@ -109,6 +110,37 @@ TEST_F(ProgramLookupTest, DirectoriesAndEmptyNamesAreNoProgram) {
   fs::create_directories(dir / "bin1" / "KINROL-M");
   EXPECT_EQ(describe(find_program("KINROL-M", path_variable())), "not found ");
   EXPECT_EQ(describe(find_program("", path_variable())), "not found ");
+}
+
+// The programs of one build or installation find each other: beside the program's own file
+// before PATH and the data folder, every name asked for there before the next place; a file
+// there that others may change is passed over for the next place, and said when nothing else
+// is found.
+TEST_F(ProgramLookupTest, BesideTheProgramsOwnFileComesFirstForEveryName) {
+  using console::find_handover_program;
+  const fs::path own = dir / "own";
+  fs::create_directories(own);
+  program(dir / "bin1" / "kinroll-charts");
+  program(own / "charts");
+  program("charts");
+  const std::vector<std::string> names = {"kinroll-charts", "charts"};
+  const auto lookup = [&](const std::string& search_path) {
+    const ProgramLookup found = find_handover_program(names, own.string(), search_path);
+    return describe(found) + " as " + found.name;
+  };
+  EXPECT_EQ(lookup(path_variable()), "found " + (own / "charts").string() + " as charts");
+  program(own / "KINROLL-CHARTS");
+  EXPECT_EQ(lookup(path_variable()), "found " + (own / "KINROLL-CHARTS").string() + " as kinroll-charts");
+  // Beside the program as in the data folder: a file others may change is not taken.
+  ASSERT_EQ(::chmod((own / "KINROLL-CHARTS").c_str(), 0722), 0);
+  ASSERT_EQ(::chmod((own / "charts").c_str(), 0722), 0);
+  EXPECT_EQ(lookup(path_variable()), "found " + (dir / "bin1" / "kinroll-charts").string() + " as kinroll-charts");
+  EXPECT_EQ(lookup("/nonexistent"), "found ./charts as charts");
+  fs::remove("charts");
+  EXPECT_EQ(lookup("/nonexistent"), "writable  as ");
+  // No folder of its own (it cannot be told): as find_program.
+  EXPECT_EQ(describe(find_handover_program({"kinroll-charts"}, "", path_variable())),
+            describe(find_program("kinroll-charts", path_variable())));
 }
 
 }  // namespace
