@@ -1,8 +1,12 @@
 // The family web site of a 999-person data base (tools/make_database --generate 999), made by
 // the real `kinroll site` from start to end of the process, as a user runs it. The size of
-// the site stands beside the time: its files and bytes.
+// the site stands beside the time: its files and bytes, the CPU time of the program and its
+// page writers, and the processors they may use.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +33,21 @@ SiteSize size_of(const fs::path& folder) {
   return size;
 }
 
+// The CPU time of every process this one waited for, in seconds.
+double children_cpu() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The processors this benchmark may run on, which the site's page writers take.
+int processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
 void run_site(benchmark::State& state, bool replacing) {
   const fs::path& data = bench::data_base_of_999();
   if (data.empty()) {
@@ -39,17 +58,23 @@ void run_site(benchmark::State& state, bool replacing) {
   std::vector<std::string> args = {bench::program("kinroll"), "site", "--data", data.string(), "-o", site.string()};
   if (replacing) args.push_back("--force");
   if (replacing && bench::run(args) != 0) state.SkipWithError("kinroll site failed");
+  double cpu = 0;
   for (auto _ : state) {
     if (!replacing) {
       state.PauseTiming();
       fs::remove_all(site);
       state.ResumeTiming();
     }
+    const double before = children_cpu();
     if (bench::run(args) != 0) {
       state.SkipWithError("kinroll site failed");
       break;
     }
+    cpu += children_cpu() - before;
   }
+  // CPU seconds of the whole site (the program and its page writers) a run.
+  state.counters["cpu_s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["processors"] = processors();
   const SiteSize size = size_of(site);
   state.counters["site_MB"] = static_cast<double>(size.bytes) / 1e6;
   state.counters["site_files"] = size.files;

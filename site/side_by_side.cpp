@@ -1,6 +1,9 @@
-// The processes that write a site's pages side by side, and what they report up their pipes.
+// The processes that make a site's pages side by side, and what they send up their pipes.
+// The pages come up the pipes and this process writes them: files made in one folder by many
+// processes at once wait on the folder's lock in the kernel, which costs more than the pages.
 #include "site/side_by_side.h"
 
+#include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,34 +23,79 @@
 namespace site {
 namespace {
 
-// One process's share: every `step`-th item from `first`. What it has to say goes up the
-// pipe: "BYTES FILES" when all are written, else "!" and the message.
-[[noreturn]] void worker(SiteFolder& folder, std::size_t count, const std::function<void(std::size_t)>& make,
-                         std::size_t first, std::size_t step, int pipe) {
-  const std::uintmax_t bytes_before = folder.bytes();
-  const int files_before = folder.files();
-  std::string report;
-  try {
-    for (std::size_t i = first; i < count; i += step) make(i);
-    report = std::to_string(folder.bytes() - bytes_before) + " " + std::to_string(folder.files() - files_before);
-  } catch (const console::ProgramEnd& end) {
-    report = "!" + end.message;
-  } catch (const std::exception& e) {
-    report = std::string("!") + e.what();
-  }
-  for (std::size_t done = 0; done < report.size();) {
-    const ssize_t n = ::write(pipe, report.data() + done, report.size() - done);
-    if (n <= 0) break;
+// What goes up a pipe: "F" PATH "\n" SIZE "\n" BYTES for each file, then "E" when all are
+// made, or "!" and the message of the failure.
+bool send_all(int pipe, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(pipe, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+// One process's share: every `step`-th item from `first`.
+[[noreturn]] void worker(SiteFolder& folder, std::size_t count, const std::function<void(std::size_t)>& make,
+                         std::size_t first, std::size_t step, int pipe) {
+  std::string out;
+  folder.relay([&out, pipe](const std::string& relative, const std::string& bytes) {
+    out += "F" + relative + "\n" + std::to_string(bytes.size()) + "\n";
+    out += bytes;
+    if (out.size() >= 1 << 16) {
+      if (!send_all(pipe, out)) throw console::ProgramEnd{1, "the pages' writer lost its way to the program", ""};
+      out.clear();
+    }
+  });
+  try {
+    for (std::size_t i = first; i < count; i += step) make(i);
+    out += "E";
+  } catch (const console::ProgramEnd& end) {
+    out += "!" + end.message;
+  } catch (const std::exception& e) {
+    out += std::string("!") + e.what();
+  }
+  const bool sent = send_all(pipe, out);
   // Nothing of the parent's (its buffers, its temporary folder) is the worker's to end.
-  ::_exit(report[0] == '!' ? 1 : 0);
+  ::_exit(sent && out.back() == 'E' ? 0 : 1);
 }
 
 struct Worker {
-  pid_t pid;
-  int pipe;
+  pid_t pid = 0;
+  int pipe = -1;
+  std::string received;  // what came up the pipe and is not written yet
+  bool ended = false;    // "E" came
+  std::optional<std::string> failure;
 };
+
+// Writes the whole files `w` has sent so far; false once it has said all it will say.
+void write_received(SiteFolder& folder, Worker& w) {
+  std::size_t at = 0;
+  while (at < w.received.size()) {
+    const char kind = w.received[at];
+    if (kind == 'E') {
+      w.ended = true;
+      at = w.received.size();
+      break;
+    }
+    if (kind == '!') {
+      w.failure = w.received.substr(at + 1);
+      at = w.received.size();
+      break;
+    }
+    const std::size_t path_end = w.received.find('\n', at);
+    if (path_end == std::string::npos) break;
+    const std::size_t size_end = w.received.find('\n', path_end + 1);
+    if (size_end == std::string::npos) break;
+    const std::size_t size = std::stoul(w.received.substr(path_end + 1, size_end - path_end - 1));
+    if (w.received.size() - (size_end + 1) < size) break;
+    folder.write(w.received.substr(at + 1, path_end - at - 1), w.received.substr(size_end + 1, size));
+    at = size_end + 1 + size;
+  }
+  // A failure's message may come in pieces: it is taken whole once the pipe closes.
+  if (w.failure) return;
+  w.received.erase(0, at);
+}
 
 }  // namespace
 
@@ -71,6 +119,7 @@ void write_side_by_side(SiteFolder& folder, std::size_t count, const std::functi
       // A writer ends with the process that started it, however that ends (SIGKILL too).
       if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
       ::close(fds[0]);
+      for (const Worker& other : workers) ::close(other.pipe);
       worker(folder, count, make, w, wanted, fds[1]);
     }
     ::close(fds[1]);
@@ -78,42 +127,65 @@ void write_side_by_side(SiteFolder& folder, std::size_t count, const std::functi
       ::close(fds[0]);
       break;
     }
-    workers.push_back(Worker{pid, fds[0]});
+    Worker started;
+    started.pid = pid;
+    started.pipe = fds[0];
+    workers.push_back(std::move(started));
   }
   // The shares of the workers that could not be started are done here.
-  for (std::size_t w = workers.size(); w < wanted; ++w)
-    for (std::size_t i = w; i < count; i += wanted) make(i);
+  const std::size_t shares = std::max<std::size_t>(wanted, 1);
+  for (std::size_t w = workers.size(); w < shares; ++w)
+    for (std::size_t i = w; i < count; i += shares) make(i);
 
   std::optional<std::string> failure;
   bool told_to_end = false;
-  for (const Worker& w : workers) {
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(w.pipe, buffer, sizeof buffer)) != 0;) {
-      if (n < 0 && errno == EINTR) {
-        // An end signal for this process alone (kill PID) ends the workers too.
-        if (SiteFolder::end_signal() != 0 && !told_to_end) {
-          for (const Worker& other : workers) ::kill(other.pid, SIGTERM);
-          told_to_end = true;
+  const auto end_workers = [&] {
+    if (told_to_end) return;
+    for (const Worker& other : workers) ::kill(other.pid, SIGTERM);
+    told_to_end = true;
+  };
+  std::vector<pollfd> polled;
+  for (std::size_t open = workers.size(); open > 0;) {
+    polled.clear();
+    for (const Worker& w : workers)
+      if (w.pipe >= 0) polled.push_back(pollfd{w.pipe, POLLIN, 0});
+    if (::poll(polled.data(), polled.size(), -1) < 0) {
+      // An end signal for this process alone (kill PID) ends the workers too.
+      if (errno == EINTR && SiteFolder::end_signal() != 0) end_workers();
+      if (errno != EINTR) break;
+      continue;
+    }
+    for (Worker& w : workers) {
+      if (w.pipe < 0) continue;
+      const auto p = std::find_if(polled.begin(), polled.end(), [&w](const pollfd& f) { return f.fd == w.pipe; });
+      if (p == polled.end() || p->revents == 0) continue;
+      char buffer[1 << 16];
+      const ssize_t n = ::read(w.pipe, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        w.received.append(buffer, static_cast<std::size_t>(n));
+        try {
+          if (!failure && !told_to_end) write_received(folder, w);
+        } catch (const console::ProgramEnd& end) {
+          failure = end.message;
+          end_workers();
         }
         continue;
       }
-      if (n < 0) break;
-      report.append(buffer, static_cast<std::size_t>(n));
+      ::close(w.pipe);
+      w.pipe = -1;
+      --open;
+      if (!w.received.empty() && w.received[0] == '!') w.failure = w.received.substr(1);
     }
-    ::close(w.pipe);
+  }
+  for (Worker& w : workers) {
     int status = 0;
     while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    std::uintmax_t bytes = 0;
-    int files = 0;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(report.c_str(), "%ju %d", &bytes, &files) == 2) {
-      folder.count(bytes, files);
-    } else if (!failure) {
-      failure = report.size() > 1 && report[0] == '!' ? report.substr(1)
-                : WIFSIGNALED(status) ? "a writer of the pages was ended by signal " + std::to_string(WTERMSIG(status))
-                                      : std::string("a writer of the pages was ended");
-    }
+    if (failure || (w.ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)) continue;
+    failure = w.failure ? *w.failure
+              : WIFSIGNALED(status) ? "a writer of the pages was ended by signal " + std::to_string(WTERMSIG(status))
+                                    : std::string("a writer of the pages was ended");
   }
   SiteFolder::stop_if_ended();
   if (failure) throw console::ProgramEnd{1, *failure, ""};

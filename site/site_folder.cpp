@@ -233,6 +233,10 @@ void SiteFolder::make_folder(const std::string& relative) {
 
 void SiteFolder::write(const std::string& relative, const std::string& bytes) {
   stop_if_ended();
+  if (relay_) {
+    relay_(relative, bytes);
+    return;
+  }
   const fs::path path = temporary_ / relative;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) fail_path(path, errno);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class SiteFolder {
 
   // Writes `bytes` as the file `relative` (folders separated by "/") of the new site; its
   // folders must have been made with make_folder. ProgramEnd{1, "PATH: reason"} on failure.
+  // In a page writer, hands the file to the relay instead.
   void write(const std::string& relative, const std::string& bytes);
+  // From now on write() hands every file to `relay` (a page writer sends it to the program).
+  void relay(std::function<void(const std::string& relative, const std::string& bytes)> relay) { relay_ = std::move(relay); }
   void make_folder(const std::string& relative);
   // While the folder lives, SIGINT, SIGTERM and SIGHUP are noted instead of ending the
   // process at once: this ends with console::ProgramEnd{128 + signal, ""} once one came
@@ -45,11 +49,6 @@ class SiteFolder {
   // paths (relative, "/" between folders).
   std::vector<std::string> finish();
 
-  // Counts files that another process wrote into the new site through write().
-  void count(std::uintmax_t bytes, int files) {
-    bytes_ += bytes;
-    files_ += files;
-  }
   std::uintmax_t bytes() const { return bytes_; }
   int files() const { return files_; }
 
@@ -61,6 +60,7 @@ class SiteFolder {
   int files_ = 0;
   struct sigaction before_[3];
   int lock_ = -1;  // the temporary folder, locked while this run lives
+  std::function<void(const std::string&, const std::string&)> relay_;
 };
 
 // Clears the temporary folders of ended runs beside `target`: an old site set aside comes

@@ -48,8 +48,10 @@ std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); 
 }  // namespace
 
 std::string escape_html(const std::string& utf8) {
+  // Most texts hold nothing to escape.
+  if (utf8.find_first_of("&<>\"'") == std::string::npos) return utf8;
   std::string out;
-  out.reserve(utf8.size());
+  out.reserve(utf8.size() + 16);
   for (const char c : utf8) {
     switch (c) {
       case '&': out += "&amp;"; break;
