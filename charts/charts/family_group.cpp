@@ -68,7 +68,9 @@ void write_child(int q, int counter) {
   const std::string number = std::to_string(counter);
   // The number ends in column 4; the widest (three digits) fills columns 2 to 4.
   put(first, 5 - static_cast<int>(number.size()), number);
-  put(first, 7, field_text(child, person_field::sex) == "2" ? "F" : "M");
+  // A sex not recorded is a blank, not a son.
+  const std::string sex = field_text(child, person_field::sex);
+  put(first, 7, sex == "1" ? "M" : sex == "2" ? "F" : " ");
   put_name(first, 14, q);
   put_place(first, 59, child, person_field::birth_place);
   put(first, 49, field_text(child, person_field::birth_date));

@@ -31,6 +31,8 @@ enum class FindingKind {
   date_form,          // a date that is neither blank nor DDMMMYYYY
   control_character,  // a name, date, code, place or note text holding a control character
   sex_code,           // a sex code other than "1", "2" or blank (not recorded)
+  parent_sex,         // a father recorded as a woman, or a mother recorded as a man
+  self_marriage,      // a marriage of two records of one person
 };
 
 struct Finding {

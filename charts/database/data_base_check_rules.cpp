@@ -158,11 +158,11 @@ class Checker {
     const std::string stored = persons_.stored(n);
     for (Field f : {person_field::marriage_sequence, person_field::name}) check_text(kPersonFile, n, f, stored);
     if (!check_text(kPersonFile, n, person_field::sex, stored)) {
-      // Blank is a sex not recorded; the family group sheet shows any other code as "M".
+      // Blank is a sex not recorded; the charts show any other code as a blank too.
       const std::string sex = field_text(person_record(n), person_field::sex);
       if (sex != "1" && sex != "2" && sex != " ")
         add(FindingKind::sex_code, kPersonFile, n, person_field::sex,
-            quoted(sex) + " is not a sex code (\"1\" male, \"2\" female): the family group sheet shows \"M\"");
+            quoted(sex) + " is not a sex code (\"1\" male, \"2\" female, blank not recorded): the charts show it as not recorded");
     }
     for (Field f : {person_field::marriage_date, person_field::birth_date, person_field::death_date}) {
       if (check_text(kPersonFile, n, f, stored)) continue;
@@ -176,11 +176,23 @@ class Checker {
         add(FindingKind::parent_not_below, kPersonFile, n, f,
             std::to_string(parent) + " is not below the person's own number " + std::to_string(n) +
                 ": the data base is out of sequence");
+      check_parent_sex(n, f, parent);
     }
     check_link(n, person_field::spouse);
     check_link(n, person_field::principal);
     for (Field f : {person_field::marriage_place, person_field::birth_place, person_field::death_place}) check_place(n, f);
     check_note_start(n);
+  }
+
+  // A blank sex is not recorded and fits either parent; only the other sex does not.
+  void check_parent_sex(int n, Field f, int parent) {
+    if (parent < 1 || parent > count_) return;
+    const bool father = f.position == person_field::father.position;
+    const std::string sex = field_text(person_record(parent), person_field::sex);
+    if (sex != (father ? "2" : "1")) return;
+    add(FindingKind::parent_sex, kPersonFile, n, f,
+        "person " + std::to_string(parent) + ", " + quoted(table_name(field_text(person_record(parent), person_field::name))) +
+            (father ? ", is recorded as a woman (sex code \"2\")" : ", is recorded as a man (sex code \"1\")"));
   }
 
   // A control character in a text field; true when there was one.
@@ -350,7 +362,14 @@ class Checker {
 
   void check_spouse(int n) {
     const int spouse = links(n).spouse;
-    if (spouse == 0 || spouse > count_ || spouse == n || names_as_spouse(spouse, n)) return;
+    if (spouse == 0 || spouse > count_) return;
+    if (principal_of(spouse) == principal_of(n)) {
+      add(FindingKind::self_marriage, kPersonFile, n, person_field::spouse,
+          std::to_string(spouse) + (spouse == n ? " is this record itself" : " is a record of the same person") +
+              ": a marriage of a person with herself or himself");
+      return;
+    }
+    if (names_as_spouse(spouse, n)) return;
     const int named = links(spouse).spouse;
     const std::string whom = "person " + std::to_string(spouse) + ", " +
                              quoted(table_name(field_text(person_record(spouse), person_field::name))) + ", ";

@@ -103,10 +103,10 @@ void show_person(int n) {
   write_at(10, kNameColumn, cut_or_fill(person(entry.spouse).name, kNameWidth));
   write_at(11, kNameColumn, cut_or_fill(person(entry.father).name, kNameWidth));
   write_at(12, kNameColumn, cut_or_fill(person(entry.mother).name, kNameWidth));
-  // Any other sex code leaves the letter of the person shown before.
+  // A sex not recorded (blank, or any code but "1" and "2") shows as a blank, never as the
+  // letter of the person shown before.
   const std::string sex = field_text(record, person_field::sex);
-  if (sex == "1") write_at(9, 47, "M");
-  if (sex == "2") write_at(9, 47, "F");
+  write_at(9, 47, sex == "1" ? "M" : sex == "2" ? "F" : " ");
   write_at(kWindowTop, 76, three_digits(n));
   write_at(9, 58, field_text(record, person_field::birth_date));
   write_at(9, 70, field_text(record, person_field::death_date));

@@ -148,4 +148,29 @@ TEST_F(ManyChildrenTest, TwoAndThreeDigitChildNumbersEndInColumnFour) {
   EXPECT_EQ(first_rows, expected);
 }
 
+// A sex not recorded (blank) or a code other than "1" and "2" shows as a blank, not as "M".
+TEST_F(ManyChildrenTest, AChildWhoseSexIsNotRecordedShowsABlank) {
+  write_options_file();
+  load_options();
+  Database db;
+  db.person("Father").spouse(2);
+  db.person("Mother", Sex::female).spouse(1);
+  db.person("Son").parents(1, 2);
+  db.person("Daughter", Sex::female).parents(1, 2);
+  db.person("Unknown", Sex::unknown).parents(1, 2);
+  db.person("Odd Code").parents(1, 2);
+  db.record(6).replace(3, 1, "9");
+  db.write();
+  std::vector<std::string> first_rows;
+  for (const auto& line : report_of(charts::run_family_group_sheet, 1))
+    if (line.size() > 12 && line.substr(8, 3) == "n. ") first_rows.push_back(line);
+  auto row = [](const std::string& start) {
+    std::string line = start;
+    line.resize(45, ' ');
+    return line + "b.";
+  };
+  EXPECT_EQ(first_rows, (std::vector<std::string>{row("   1. M n. | Son"), row("   2. F n. | Daughter"),
+                                                  row("   3.   n. | Unknown"), row("   4.   n. | Odd Code")}));
+}
+
 }  // namespace

@@ -117,8 +117,9 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
       {"a parent not below the child",
        [](Database& db) { PersonRef(&db, 2).mother(3); },
        {"KINROL.DB1 record 2, mother number: 3 is not below the person's own number 2: the data base is out of "
-        "sequence"},
-       "3 person records, 0 places, 0 note records: 1 problem found"},
+        "sequence",
+        "KINROL.DB1 record 2, mother number: person 3, \"Karl Lind\", is recorded as a man (sex code \"1\")"},
+       "3 person records, 0 places, 0 note records: 2 problems found"},
       {"spouses that do not name each other",
        [](Database& db) {
          PersonRef(&db, 2).spouse(0);
@@ -127,6 +128,20 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
        {"KINROL.DB1 record 1, spouse number: person 2, \"Eva Lind\", names no spouse",
         "KINROL.DB1 record 3, spouse number: person 1, \"Adam Lind\", names spouse 2, not this person"},
        "3 person records, 0 places, 0 note records: 2 problems found"},
+      {"a father recorded as a woman, a mother recorded as a man, a person married to a record of himself",
+       [](Database& db) {
+         PersonRef(&db, 3).spouse(4);
+         db.additional_marriage(3, 3);
+         db.person("Pia Lind", Sex::female).parents(2, 1);
+         db.person("Ola Lind", Sex::unknown).parents(3, 2);
+       },
+       {"KINROL.DB1 record 3, spouse number: 4 is a record of the same person: a marriage of a person with herself "
+        "or himself",
+        "KINROL.DB1 record 4, spouse number: 3 is a record of the same person: a marriage of a person with herself "
+        "or himself",
+        "KINROL.DB1 record 5, father number: person 2, \"Eva Lind\", is recorded as a woman (sex code \"2\")",
+        "KINROL.DB1 record 5, mother number: person 1, \"Adam Lind\", is recorded as a man (sex code \"1\")"},
+       "6 person records, 0 places, 0 note records: 4 problems found"},
       {"additional marriage records out of place, unnamed or renamed; a principal record naming a principal",
        [](Database& db) {
          db.additional_marriage(1, 0);
@@ -178,8 +193,8 @@ TEST_F(CheckTest, EachDamageIsOneLineWithItsRecordAndField) {
         "KINROL.DB1 record 1, death date: \"29FEB1900\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 2, marriage date: \"12May1800\" is not a date DDMMMYYYY such as 04JUL1776",
         "KINROL.DB1 record 2, death date: \"04   1850\" is not a date DDMMMYYYY such as 04JUL1776",
-        "KINROL.DB1 record 3, sex code: \"M\" is not a sex code (\"1\" male, \"2\" female): the family group sheet "
-        "shows \"M\"",
+        "KINROL.DB1 record 3, sex code: \"M\" is not a sex code (\"1\" male, \"2\" female, blank not recorded): the "
+        "charts show it as not recorded",
         "KINROL.DB1 record 3, birth date: \"31APR1802\" is not a date DDMMMYYYY such as 04JUL1776"},
        "3 person records, 0 places, 0 note records: 6 problems found"},
       {"control characters in a name, a date, a place and a note",

@@ -305,13 +305,14 @@ TEST_F(SelectionTest, ATypedPersonNumberIsTheOneFittingPerson) {
   }
 }
 
-TEST_F(SelectionTest, ASexCodeOtherThanOneOrTwoLeavesTheLetterShownBefore) {
+TEST_F(SelectionTest, ASexCodeOtherThanOneOrTwoShowsAsABlankNotTheLetterShownBefore) {
   write_family();
   keys("Lind", Enter, Down, Down, Down);
   EXPECT_TRUE(select());
   ASSERT_EQ(shown(), (std::vector<std::string>{"001 Anna Lind", "002 Karl Lind", "003 Eva Lind", "005 Olof Lind"}));
   EXPECT_EQ(recorder.waits[recorder.waits.size() - 3].row_text(9), person_row("Karl Lind", "M", "01JAN1770", ""));
-  EXPECT_EQ(screen_row(9), person_row("Olof Lind", "F", "", ""));
+  EXPECT_EQ(recorder.waits[recorder.waits.size() - 2].row_text(9), person_row("Eva Lind", "F", "15MAY1800", ""));
+  EXPECT_EQ(screen_row(9), person_row("Olof Lind", " ", "", ""));
 }
 
 TEST_F(SelectionTest, AnEndMarkerBlanksTheLetterForAPersonWithoutSexCode) {
