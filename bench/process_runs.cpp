@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ std::string program(const std::string& name) {
   return std::string(other != nullptr && *other != '\0' ? other : KINROLL_BIN_DIR) + "/" + name;
 }
 
-int run(std::vector<std::string> args, bool quiet_errors) {
+int run(std::vector<std::string> args, bool quiet_errors, long* max_rss_kb) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -32,7 +33,9 @@ int run(std::vector<std::string> args, bool quiet_errors) {
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return -1;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
   return WEXITSTATUS(status);
 }
 

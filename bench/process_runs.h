@@ -13,7 +13,8 @@ std::string program(const std::string& name);
 
 // Runs `args` (the program first) with standard output, and standard error when
 // `quiet_errors`, to /dev/null; its exit status, or -1 when it did not start or exit.
-int run(std::vector<std::string> args, bool quiet_errors = false);
+// `max_rss_kb`, when given, gets the most memory the process held (kB).
+int run(std::vector<std::string> args, bool quiet_errors = false, long* max_rss_kb = nullptr);
 
 // The data base of make_database --generate 999 with its options file, made once for every
 // benchmark of the run and removed at exit; empty when it could not be made.

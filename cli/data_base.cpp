@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "editing/store.h"
 
 namespace cli {
 namespace {
@@ -39,6 +40,20 @@ std::string life_years(int person) {
          charts::field_text(record, charts::person_field::death_date).substr(5, 4) + ")";
 }
 
+// The folder open_data opened, whose record identities a PERSON given as an xref names.
+std::string opened_folder = ".";
+
+// The records the GEDCOM import gave the xref of "@XREF@" (all of the individual's records).
+std::vector<int> records_of_xref(const std::string& text) {
+  if (text.size() < 3 || text.front() != '@' || text.back() != '@') return {};
+  const std::vector<editing::Identity> identities = record_identities(opened_folder);
+  const std::string xref = text.substr(1, text.size() - 2);
+  std::vector<int> found;
+  for (int n = 1; n <= charts::person_count && static_cast<std::size_t>(n) <= identities.size(); ++n)
+    if (identities[static_cast<std::size_t>(n - 1)].xref == xref) found.push_back(n);
+  return found;
+}
+
 }  // namespace
 
 void add_data_option(CLI::App& command, std::string& folder) {
@@ -62,6 +77,7 @@ void require_options_file(const std::string& folder) {
 charts::DataBaseLoad open_data(const std::string& folder) {
   require_sound_today();
   require_options_file(folder);
+  opened_folder = folder.empty() ? "." : folder;
   try {
     charts::DataBaseLoad load = charts::open_data_base_folder(folder);
     for (const std::string& warning : load.warnings)
@@ -72,7 +88,22 @@ charts::DataBaseLoad open_data(const std::string& folder) {
   }
 }
 
+std::vector<editing::Identity> record_identities(const std::string& folder) {
+  // Read only as a regular file of the folder, as the data base files are; reading them
+  // takes the folder's options again, so the charts' files are opened again after.
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(console::host_path(editing::kIdentitiesFile, folder), ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return {};
+  std::string problem;
+  std::vector<editing::Identity> identities = editing::read_identities(folder, problem);
+  if (!problem.empty()) std::cerr << "kinroll: warning: " << problem << '\n';
+  charts::open_data_base_folder(folder);
+  return identities;
+}
+
 std::vector<int> records_named(const std::string& text) {
+  // A GEDCOM xref the import kept ("@I0536@") names its individual.
+  if (std::vector<int> of_xref = records_of_xref(text); !of_xref.empty()) return of_xref;
   auto holding = [](auto&& holds) {
     std::vector<int> found;
     for (int n = 1; n <= charts::person_count; ++n)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/charts/chart_run.h"
+#include "editing/data_base.h"
 
 namespace cli {
 
@@ -23,9 +24,16 @@ charts::DataBaseLoad open_data(const std::string& folder);
 // Throws the usage failure (status 2) for a KINROLL_TODAY that names no day.
 void require_sound_today();
 
+// The record identities (xref and surname) the GEDCOM import kept beside the data base of
+// `folder`, one per person record; none where there is no regular KINROL.GID or it belongs to
+// another person file (said on standard error). Call it after open_data: it opens the data
+// base again.
+std::vector<editing::Identity> record_identities(const std::string& folder);
+
 // The person records whose name holds `text` (code page 437): as stored when any name holds
 // it so, and otherwise without regard to capitals and accents ("sjoberg" finds "Sjöberg").
-// An exact match always wins over a loose one. Empty text: every record.
+// An exact match always wins over a loose one. Empty text: every record. "@XREF@", a GEDCOM
+// xref the import kept in the record identities, gives that individual's records.
 std::vector<int> records_named(const std::string& text);
 
 // The person PERSON names (`argument` names the argument in messages): a person number from

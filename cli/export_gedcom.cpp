@@ -31,8 +31,11 @@ int run_export(const ExportOptions& options) {
   charts::open_data_base_folder(options.data);
   const charts::DataBaseCheck data_check = charts::check_data_base(".");
   if (!data_check.unreadable.empty()) throw Failure{1, console::cp437::to_utf8(data_check.unreadable.front())};
+  // The xrefs and surnames the import kept (read before the living are withheld: reading
+  // them opens the data base again).
+  const std::vector<exchange::RecordIdentity> identities = record_identities(options.data);
   withhold_living(options.living);
-  const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION);
+  const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION, identities);
   for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
   if (options.output.empty() || options.output == "-") {
     std::cout << exported.text << std::flush;

@@ -1,67 +1,101 @@
 // `kinroll import-gedcom`: a family tree from any genealogy program as a Kinroll data base.
 // Everything that does not fit is said as a warning with its line; the files are written
 // only when the whole import has worked, and an existing data base only with --force.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "cli/command.h"
+#include "editing/store.h"
 #include "exchange/database_writer.h"
-#include "exchange/gedcom_import.h"
 #include "exchange/folder_files.h"
+#include "exchange/gedcom_import.h"
+#include "exchange/text_encoding.h"
 
 namespace cli {
 namespace {
+
+// What is read of a file at most unless --max-size says more: no family tree comes near it,
+// and a device or a damaged file that never ends stops here.
+constexpr std::uint64_t kReadLimit = std::uint64_t{1} << 30;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 struct ImportOptions {
   std::string file;
   std::string into;
   std::string root;
   bool force = false;
+  bool no_notes_for_cuts = false;
+  std::uint64_t max_size = kReadLimit;
 };
 
-std::string read_input(const std::string& file) {
-  std::ostringstream bytes;
-  if (file == "-") {
-    bytes << std::cin.rdbuf();
-    return bytes.str();
-  }
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  // A folder opens as a stream whose end lies nowhere a string could reach.
-  if (std::filesystem::is_directory(status)) throw Failure{1, file + ": " + std::strerror(EISDIR)};
-  const bool regular = std::filesystem::is_regular_file(status);
-  // A pipe (a file given as <(gunzip -c tree.ged.gz)) has no end to seek to: it is read as it comes.
-  errno = 0;
-  std::ifstream in(file, regular ? std::ios::binary | std::ios::ate : std::ios::binary);
-  if (!in) {
-    const int error = status.type() == std::filesystem::file_type::not_found ? ENOENT : errno;
-    throw Failure{1, file + ": cannot be opened" + (error != 0 ? std::string(": ") + std::strerror(error) : "")};
-  }
-  if (!regular) {
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  // Read in one piece: a family tree file is read whole anyway.
-  std::string whole(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
-  if (in.bad() || in.gcount() != static_cast<std::streamsize>(whole.size())) throw Failure{1, file + ": cannot be read"};
-  return whole;
+std::string size_text(std::uint64_t bytes) {
+  if (bytes % (std::uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes % (std::uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
 }
 
-// The name a data base file is written under: the one it already has in DIR, in whatever
-// case, so that replacing it never leaves two of them.
-std::string file_name(const std::filesystem::path& dir, const std::string& name) {
-  const auto existing = exchange::find_file(dir, name);
-  return existing ? existing->filename().string() : name;
+// Closes the file however the reading ends.
+struct OpenFile {
+  int fd = -1;
+  bool own = false;
+  ~OpenFile() {
+    if (own && fd >= 0) ::close(fd);
+  }
+};
+
+// The file's bytes, read in pieces: what cannot be a GEDCOM file (NUL bytes, no level number
+// at its start) is refused at its first piece, and nothing past the read limit is read.
+std::string read_input(const std::string& file, std::uint64_t limit) {
+  OpenFile in;
+  if (file == "-") {
+    in.fd = STDIN_FILENO;
+  } else {
+    in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    in.own = true;
+    if (in.fd < 0) throw Failure{1, file + ": cannot be opened: " + std::strerror(errno)};
+  }
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) throw Failure{1, file + ": cannot be read: " + std::strerror(errno)};
+  if (S_ISDIR(info.st_mode)) throw Failure{1, file + ": " + std::strerror(EISDIR)};
+  const auto too_big = [&](std::uint64_t size) {
+    return Failure{1, file + ": the file is " + (size > limit ? "larger" : "as large") + " than the read limit of " +
+                          size_text(limit) + "; --max-size raises it; nothing was written"};
+  };
+  std::string bytes;
+  if (S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limit) throw too_big(size);
+    bytes.reserve(static_cast<std::size_t>(size));
+  }
+  std::string piece(kChunk, '\0');
+  for (;;) {
+    const ssize_t got = ::read(in.fd, piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw Failure{1, file + ": cannot be read: " + std::strerror(errno)};
+    if (got == 0) break;
+    const std::size_t before = bytes.size();
+    if (before + static_cast<std::uint64_t>(got) > limit) throw too_big(before + static_cast<std::uint64_t>(got));
+    bytes.append(piece, 0, static_cast<std::size_t>(got));
+    // The NUL bytes of a device or a sparse file are found in the piece that brings them.
+    const std::size_t from = before >= 16 ? before - 16 : 0;
+    if (const std::string refusal = exchange::gedcom_refusal(std::string_view(bytes).substr(0, 4096)); !refusal.empty())
+      throw Failure{1, file + ": " + refusal + "; nothing was written"};
+    if (exchange::nul_run(std::string_view(bytes).substr(from)) != std::string::npos)
+      throw Failure{1, file + ": this is not a GEDCOM file: it holds a run of NUL bytes; nothing was written"};
+  }
+  return bytes;
 }
+
+std::string counted(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 int run_import(const ImportOptions& options) {
   const std::filesystem::path dir(options.into);
@@ -69,45 +103,58 @@ int run_import(const ImportOptions& options) {
     if (const auto existing = exchange::find_file(dir, name); existing && !options.force)
       throw Failure{1, existing->string() + ": a data base is already there; --force replaces it"};
   }
-  const std::string bytes = read_input(options.file);
-  const exchange::ImportedGedcom imported = exchange::import_gedcom(bytes, options.root);
+  exchange::ImportedGedcom imported;
+  {
+    const std::string bytes = read_input(options.file, options.max_size);
+    imported = exchange::import_gedcom(bytes, {.root = options.root, .notes_for_cuts = !options.no_notes_for_cuts});
+  }
   if (!imported.error.empty()) {
     const std::string where = imported.error_line > 0 ? options.file + ":" + std::to_string(imported.error_line) : options.file;
     throw Failure{1, where + ": " + imported.error + "; nothing was written"};
   }
+  // All the warnings in one write, not one for each piece of each line.
+  std::string said;
   for (const auto& warning : imported.warnings) {
-    std::cerr << "kinroll: " << options.file;
-    if (warning.line > 0) std::cerr << ':' << warning.line;
-    std::cerr << ": warning: " << warning.text << '\n';
+    said += "kinroll: " + options.file;
+    if (warning.line > 0) said += ":" + std::to_string(warning.line);
+    said += ": warning: " + warning.text + "\n";
   }
+  std::cerr << said << std::flush;
+  // Written through the editing core's one commit and lock: old or new, never mixed, and
+  // the record identities (each record's xref and surname) beside it.
   const exchange::RecordFiles files = exchange::encode_data_base(imported.contents);
-  std::vector<std::pair<std::string, std::string>> written = {{file_name(dir, "KINROL.DB1"), files.db1},
-                                                               {file_name(dir, "KINROL.DB2"), files.db2},
-                                                               {file_name(dir, "KINROL.DB4"), files.db4}};
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(dir, ignored) || !exchange::find_file(dir, "KINROL.OPT"))
-    written.emplace_back("KINROL.OPT", exchange::options_file());
-  if (const std::string error = exchange::write_files(dir, written); !error.empty()) throw Failure{1, error + "; nothing was replaced"};
-  std::cout << "wrote " << (dir / written[0].first).string() << ": " << imported.persons << (imported.persons == 1 ? " person, " : " persons, ")
-            << imported.marriages << (imported.marriages == 1 ? " marriage, " : " marriages, ") << imported.contents.places.size() << " places, "
-            << imported.note_lines << " note lines";
+  const std::string description = "import-gedcom " + options.file + ": " +
+                                  counted(static_cast<std::size_t>(imported.persons), "person", "persons");
+  if (const std::string error = editing::commit_new_data_base(options.into, files, imported.identities, "kinroll import-gedcom", description);
+      !error.empty())
+    throw Failure{1, error + "; nothing was replaced"};
+  const auto written = exchange::find_file(dir, "KINROL.DB1");
+  std::string summary = "wrote " + (written ? *written : dir / "KINROL.DB1").string() + ": " + counted(static_cast<std::size_t>(imported.persons), "person", "persons") +
+                        ", " + counted(static_cast<std::size_t>(imported.marriages), "marriage", "marriages") + ", " +
+                        counted(imported.contents.places.size(), "place", "places") + ", " +
+                        counted(static_cast<std::size_t>(imported.note_lines), "note line", "note lines");
   if (imported.left_out > 0)
-    std::cout << "; " << imported.left_out << " persons left out (the " << exchange::kMaxRecords
-              << " records nearest @" << imported.root << "@ are kept)";
-  std::cout << "; " << imported.warnings.size() << (imported.warnings.size() == 1 ? " warning" : " warnings") << '\n';
+    summary += "; " + counted(static_cast<std::size_t>(imported.left_out), "person", "persons") + " left out (" + imported.kept + ")";
+  summary += "; " + counted(imported.warnings.size(), "warning", "warnings") + "\n";
+  std::cout << summary << std::flush;
   return 0;
 }
 
 Runner add_import_gedcom_command(CLI::App& app) {
   auto options = std::make_shared<ImportOptions>();
-  CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5 or 5.5.1 file");
+  CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5, 5.5.1 or 7 file");
   command->add_option("FILE", options->file, "The GEDCOM file (- for standard input)")->required();
   command->add_option("--into", options->into, "The folder of the data base to write")->required()->type_name("DIR");
   command->add_option("--root", options->root,
                       "The person (INDI xref, e.g. @I12@) nearest whom records are kept when the tree "
-                      "holds more than 999 (default: the first INDI)")
+                      "holds more than 999 (default: the first person of the largest family)")
       ->type_name("XREF");
   command->add_flag("--force", options->force, "Replace a data base already in the folder");
+  command->add_flag("--no-notes-for-cuts", options->no_notes_for_cuts,
+                    "Keep no note pad line for what a field cannot hold (a date's qualifier, a long place or name)");
+  command->add_option("--max-size", options->max_size, "Read at most SIZE of the file (default 1GiB)")
+      ->type_name("SIZE")
+      ->transform(CLI::AsSizeValue(false));
   command->footer("Example: kinroll import-gedcom tree.ged --into family --root @I12@");
   return [options] { return run_import(*options); };
 }

@@ -1,24 +1,31 @@
-// The individuals and families of a parsed GEDCOM file, with every link resolved and every
-// part the data base cannot keep noted as a warning with its line number.
+// The individuals and families of a GEDCOM file, read one record at a time, with every link
+// resolved and every part the data base cannot keep noted as a warning with its line number.
 #pragma once
+#include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/gedcom_lines.h"
 
 namespace exchange {
 
+// The texts view the text the line reader read (UTF-8), which must outlive the tree.
 struct TreeEvent {
-  std::string date;  // GEDCOM date value, UTF-8
-  std::string place;
+  std::string_view date;
+  std::string_view place;
+  int line = 0;  // the event's own line (0: no such event)
   int date_line = 0;
   int place_line = 0;
 };
 
 struct TreeIndividual {
-  std::string xref;
+  std::string_view xref;
   int line = 0;
-  std::string name;  // the name text, slashes removed (UTF-8)
+  std::string name;     // the name text, slashes removed (UTF-8)
+  std::size_t surname_start = 0;   // where the surname stands in `name` (bytes), when known
+  std::size_t surname_length = 0;  // 0: the file does not say
   int name_line = 0;
   char sex = ' ';    // 'M', 'F' or ' '
   TreeEvent birth;
@@ -27,27 +34,34 @@ struct TreeIndividual {
   int note_line = 0;
   int child_of = -1;               // index of the family the person is a child of, -1 none
   int child_of_line = 0;           // the line that makes the link (FAMC or CHIL)
+  int famc = -1;                   // while reading: the first FAMC's xref, and its line
+  int famc_line = 0;
   std::vector<int> spouse_in;      // families where the person is husband or wife, in file order
 };
 
 struct TreeFamily {
-  std::string xref;
+  std::string_view xref;
   int line = 0;
-  int husband = -1;  // individual indices, -1 none
+  int husband = -1;  // individual indices, -1 none (while reading: xrefs)
   int wife = -1;
-  std::vector<int> children;
+  int husband_line = 0;
+  int wife_line = 0;
+  std::vector<int> children;  // individual indices
   TreeEvent marriage;
 };
 
+// Kept in deques: a tree of a million persons grows without moving them all.
 struct FamilyTree {
-  std::vector<TreeIndividual> individuals;  // in file order
-  std::vector<TreeFamily> families;
+  std::deque<TreeIndividual> individuals;  // in file order
+  std::deque<TreeFamily> families;
   std::vector<GedcomProblem> warnings;
+  bool has_head = false;     // the file begins with a HEAD record
+  bool from_kinroll = false;  // its HEAD names Kinroll as its source (1 SOUR KINROLL)
 };
 
-// The tree of the parsed records: links to records that do not exist are dropped, a child
-// in two families keeps the first, parts not kept are counted by tag (one warning each, at
-// its first line).
-FamilyTree read_family_tree(const ParsedGedcom& parsed, int last_line);
+// The tree of the records `reader` reads (to its end): links to records that do not exist
+// are dropped, a child in two families keeps the first, parts not kept are counted by tag
+// (one warning each, at its first line). The reader's own warnings and error stay its own.
+FamilyTree read_family_tree(GedcomLineReader& reader);
 
 }  // namespace exchange

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "exchange/text_encoding.h"
+
 namespace exchange {
 namespace {
 
@@ -52,14 +54,30 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
+int days_in(const std::string& month, int year) {
+  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (std::size_t m = 0; m < kMonths.size(); ++m) {
+    if (kMonths[m] != month) continue;
+    if (m == 1) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+    return kDays[m];
+  }
+  return 31;
+}
+
 // [day] [month] year as a field, or "" when the words are not such a date. A dual year
-// ("1700/01") keeps its first year and says so in `change`.
+// ("1472/73") keeps the later, new-style year, and an impossible day its month and year;
+// `change` says so.
 std::string base_date(const std::vector<std::string>& w, std::string& change) {
   if (w.empty() || w.size() > 3) return "";
   std::string year = w.back();
-  if (const auto slash = year.find('/'); slash != std::string::npos && digits(year.substr(slash + 1))) {
-    year = year.substr(0, slash);
-    change = "dual year kept as " + year;
+  if (const auto slash = year.find('/'); slash != std::string::npos && digits(year.substr(slash + 1)) &&
+                                         digits(year.substr(0, slash)) && slash <= 4 && year.size() - slash - 1 <= 4) {
+    const std::string old_style = year.substr(0, slash);
+    const std::string tail = year.substr(slash + 1);
+    std::string later = tail.size() >= old_style.size() ? tail : old_style.substr(0, old_style.size() - tail.size()) + tail;
+    if (std::stoi(later) < std::stoi(old_style)) later = std::to_string(std::stoi(later) + (tail.size() == 1 ? 10 : tail.size() == 2 ? 100 : 1000));
+    change = "the dual year " + year + " is kept as " + later + ", the new-style year";
+    year = later;
   }
   if (!digits(year) || year.size() > 4) return "";
   year.insert(0, 4 - year.size(), '0');
@@ -73,8 +91,28 @@ std::string base_date(const std::vector<std::string>& w, std::string& change) {
     if (!digits(w[0]) || w[0].size() > 2 || w[0] == "0" || w[0] == "00") return "";
     day = w[0].size() == 1 ? "0" + w[0] : w[0];
     if (std::stoi(day) > 31) return "";
+    if (std::stoi(day) > days_in(month, std::stoi(year))) {
+      change = month + " " + year + " has no day " + std::to_string(std::stoi(day)) + ": kept as " + month + " " + std::to_string(std::stoi(year));
+      day = "  ";
+    }
   }
   return day + month + year;
+}
+
+// The words of a qualified GEDCOM date, for a reader of the note pad: "ABT 1556" -> "about 1556".
+std::string in_words(const std::string& text) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 11> kWords = {{
+      {"ABT", "about"}, {"CAL", "calculated"}, {"EST", "estimated"}, {"BEF", "before"}, {"AFT", "after"},
+      {"BET", "between"}, {"AND", "and"}, {"FROM", "from"}, {"TO", "to"}, {"INT", "interpreted"}, {"@#DJULIAN@", "Julian"}}};
+  std::string out;
+  for (const auto& word : words(text)) {
+    std::string shown = word;
+    for (const auto& [code, meaning] : kWords)
+      if (upper(word) == code) shown = meaning;
+    if (!out.empty()) out += ' ';
+    out += shown;
+  }
+  return out;
 }
 
 }  // namespace
@@ -85,8 +123,10 @@ std::string gedcom_date(const std::string& field) {
   if (field.size() == 9) {
     const std::string day = field.substr(0, 2);
     const std::string month = field.substr(2, 3);
-    const std::string year = field.substr(5, 4);
-    if (digits(year)) {
+    const std::string full_year = field.substr(5, 4);
+    // GEDCOM writes a year without leading zeros.
+    const std::string year = digits(full_year) ? std::to_string(std::stoi(full_year)) : full_year;
+    if (digits(full_year)) {
       if (month == "   " && day == "  ") return year;
       if (is_month(month)) {
         if (day == "  " || day == "00") return month + " " + year;
@@ -98,19 +138,26 @@ std::string gedcom_date(const std::string& field) {
   return "(" + text + ")";
 }
 
-ImportedDate kinroll_date(std::string_view value) {
+ImportedDate kinroll_date(std::string_view value, bool keep_phrases) {
   ImportedDate result;
   std::string text = trimmed(value);
   if (text.empty()) return result;
   // A date phrase alone: the export's own phrases hold field text, which goes back as it was.
   if (text.front() == '(' && text.back() == ')') {
     const std::string phrase = trimmed(std::string_view(text).substr(1, text.size() - 2));
-    if (phrase.size() <= 9) {
-      result.field = phrase;
-      result.field.resize(9, ' ');
+    // Counted in letters, not bytes: "Höst 1901" fills the field.
+    const std::size_t letters = utf8_length(phrase);
+    if (!keep_phrases) {
+      result.change = "the date phrase " + text + " is not a date the data base can hold and is not kept";
+      result.words = phrase;
+      return result;
+    }
+    if (letters <= 9) {
+      result.field = phrase + std::string(9 - letters, ' ');
       return result;
     }
     result.change = "the date phrase " + text + " is longer than a date field and is not kept";
+    result.words = phrase;
     return result;
   }
   std::string upper_text = upper(text);
@@ -137,13 +184,14 @@ ImportedDate kinroll_date(std::string_view value) {
       break;
     }
   }
-  std::string dual;
-  result.field = base_date(w, dual);
+  std::string kept_as;
+  result.field = base_date(w, kept_as);
   if (result.field.empty()) {
     result.change = "\"" + text + "\" is not a date the data base can hold and is not kept";
-  } else if (!dual.empty() && result.change.empty()) {
-    result.change = "\"" + text + "\": " + dual;
+  } else if (!kept_as.empty() && result.change.empty()) {
+    result.change = "\"" + text + "\": " + kept_as;
   }
+  if (!result.change.empty()) result.words = in_words(text);
   return result;
 }
 

@@ -42,7 +42,8 @@ struct Family {
 
 class Exporter {
  public:
-  explicit Exporter(const charts::DataBaseCheck& data_check) : data_check_(data_check), records_(person_records()) {
+  Exporter(const charts::DataBaseCheck& data_check, const std::vector<RecordIdentity>& identities)
+      : data_check_(data_check), identities_(identities), records_(person_records()) {
     for (const auto& finding : data_check.findings)
       if (finding.file == charts::kPersonFile && charts::is_damaged_link(finding))
         damaged_.insert({finding.record, finding.field.position});
@@ -50,6 +51,7 @@ class Exporter {
 
   ExportedGedcom run(const std::string& today, const std::string& version) {
     find_individuals();
+    name_individuals();
     find_marriages();
     find_parents();
     spouse_families_.assign(static_cast<std::size_t>(count()) + 1, {});
@@ -58,6 +60,16 @@ class Exporter {
       if (family.husband > 0) spouse_families_[static_cast<std::size_t>(individual_[static_cast<std::size_t>(family.husband)])].push_back(f);
       if (family.wife > 0 && (family.husband <= 0 || individual_[static_cast<std::size_t>(family.wife)] != individual_[static_cast<std::size_t>(family.husband)]))
         spouse_families_[static_cast<std::size_t>(individual_[static_cast<std::size_t>(family.wife)])].push_back(f);
+    }
+    // A person's FAMS lines in the order of the person's marriage records: that order is the
+    // order of the marriages, which the import gives back.
+    for (int n = 1; n <= count(); ++n) {
+      auto record_in = [this, n](std::size_t f) {
+        const Family& family = families_[f];
+        return family.husband > 0 && individual_[static_cast<std::size_t>(family.husband)] == n ? family.husband : family.wife;
+      };
+      auto& own = spouse_families_[static_cast<std::size_t>(n)];
+      std::stable_sort(own.begin(), own.end(), [&](std::size_t a, std::size_t b) { return record_in(a) < record_in(b); });
     }
     header(today, version);
     for (int n = 1; n <= count(); ++n)
@@ -70,6 +82,8 @@ class Exporter {
 
  private:
   const charts::DataBaseCheck& data_check_;
+  const std::vector<RecordIdentity>& identities_;
+  std::vector<std::string> xrefs_;          // principal record -> its xref
   const std::vector<std::string> records_;  // record n at index n
   std::set<std::pair<int, int>> damaged_;   // (record, field position) of damaged person links
   std::map<int, std::string> places_;       // place number -> its text, read once
@@ -108,10 +122,52 @@ class Exporter {
     return families_.size() - 1;
   }
 
-  // One family per pair of marriage records, whichever of the two names the other first.
+  const RecordIdentity* identity(int n) const {
+    if (n < 1 || static_cast<std::size_t>(n) > identities_.size()) return nullptr;
+    return &identities_[static_cast<std::size_t>(n - 1)];
+  }
+
+  // Each individual's xref: the one it came with, or "I" and its record number; a name
+  // taken twice (or by a number) is made unique by a suffix.
+  void name_individuals() {
+    xrefs_.assign(static_cast<std::size_t>(count()) + 1, "");
+    std::set<std::string> taken;
+    for (int n = 1; n <= count(); ++n)
+      if (individual_[static_cast<std::size_t>(n)] == n && identity(n) && sound_xref(identity(n)->xref) &&
+          taken.insert(identity(n)->xref).second)
+        xrefs_[static_cast<std::size_t>(n)] = identity(n)->xref;
+    for (int n = 1; n <= count(); ++n) {
+      if (individual_[static_cast<std::size_t>(n)] != n || !xrefs_[static_cast<std::size_t>(n)].empty()) continue;
+      std::string xref = "I" + std::to_string(n);
+      for (int k = 2; !taken.insert(xref).second; ++k) xref = "I" + std::to_string(n) + "-" + std::to_string(k);
+      xrefs_[static_cast<std::size_t>(n)] = xref;
+    }
+  }
+
+  bool has_marriage_fields(int n) const {
+    const int place = charts::field_value(record(n), field::marriage_place);
+    return !trimmed_right(charts::field_text(record(n), field::marriage_date)).empty() ||
+           (place > 0 && place <= data_check_.place_records);
+  }
+
+  // The family of one parent alone: the pair of the record and none, kept apart by side.
+  std::size_t single_family(int father, int mother) {
+    const std::size_t f = family(father != 0 ? father : -mother, 0);
+    families_[f].husband = father;
+    families_[f].wife = mother;
+    return f;
+  }
+
+  // One family per pair of marriage records, whichever of the two names the other first; a
+  // marriage with a date or place but no spouse recorded is a family of one spouse.
   void find_marriages() {
     for (int n = 1; n <= count(); ++n) {
       const int spouse = link(n, field::spouse);
+      if (spouse == 0 && has_marriage_fields(n)) {
+        const std::size_t f = sex_of(n) == '2' ? single_family(0, n) : single_family(n, 0);
+        if (families_[f].marriage_record == 0) families_[f].marriage_record = n;
+        continue;
+      }
       if (spouse == 0 || individual_[static_cast<std::size_t>(spouse)] == individual_[static_cast<std::size_t>(n)]) continue;
       const bool known = family_of_pair_.count(std::pair<int, int>(std::minmax(n, spouse))) > 0;
       Family& f = families_[family(n, spouse)];
@@ -130,16 +186,24 @@ class Exporter {
       int mother = link(n, field::mother);
       if (father != 0 && individual_[static_cast<std::size_t>(father)] == n) father = 0;
       if (mother != 0 && individual_[static_cast<std::size_t>(mother)] == n) mother = 0;
+      // One person as both parents is one parent: the mother when recorded as a woman.
+      if (father != 0 && mother != 0 && individual_[static_cast<std::size_t>(father)] == individual_[static_cast<std::size_t>(mother)]) {
+        result_.warnings.push_back("person " + std::to_string(n) + ", " + utf8(trimmed_right(charts::person(n).name)) +
+                                   ", has one person as father and mother; kept as " +
+                                   (sex_of(mother) == '2' ? "the mother" : "the father") + " alone");
+        (sex_of(mother) == '2' ? father : mother) = 0;
+      }
       if (father == 0 && mother == 0) continue;
       std::size_t f = 0;
       if (father != 0 && mother != 0) {
         f = family(father, mother);
+        // The children say who is father and who is mother, whatever the sexes recorded.
+        if (families_[f].children.empty()) {
+          families_[f].husband = father;
+          families_[f].wife = mother;
+        }
       } else {
-        // A single parent's family: the pair of the record and none, kept apart by side.
-        const int key = father != 0 ? father : -mother;
-        f = family(key, 0);
-        families_[f].husband = father;
-        families_[f].wife = mother;
+        f = single_family(father, mother);
       }
       families_[f].children.push_back(n);
       child_family_[n] = f;
@@ -158,7 +222,7 @@ class Exporter {
     return lines;
   }
 
-  std::string xref_of(int record) const { return "I" + std::to_string(individual_[static_cast<std::size_t>(record)]); }
+  const std::string& xref_of(int record) const { return xrefs_[static_cast<std::size_t>(individual_[static_cast<std::size_t>(record)])]; }
   static std::string family_xref(std::size_t f) { return "F" + std::to_string(f + 1); }
 
   void header(const std::string& today, const std::string& version) {
@@ -197,7 +261,18 @@ class Exporter {
   void write_individual(int n) {
     ++result_.individuals;
     out_.line(0, "INDI", "", xref_of(n));
-    const GedcomName name = gedcom_name(utf8(trimmed_right(charts::person(n).name)));
+    // The surname's place, counted in the field's characters, as one in UTF-8 bytes. A name
+    // whose file gave it no surname goes back without slashes.
+    const std::string field_name = trimmed_right(charts::person(n).name);
+    std::size_t start = 0, length = 0;
+    const RecordIdentity* id = identity(n);
+    if (id && id->surname_length > 0 &&
+        static_cast<std::size_t>(id->surname_start - 1 + id->surname_length) <= field_name.size()) {
+      start = utf8(field_name.substr(0, static_cast<std::size_t>(id->surname_start - 1))).size();
+      length = utf8(field_name.substr(static_cast<std::size_t>(id->surname_start - 1), static_cast<std::size_t>(id->surname_length))).size();
+    }
+    GedcomName name = gedcom_name(utf8(field_name), start, length);
+    if (id && !id->xref.empty() && id->surname_length == 0) name = GedcomName{utf8(field_name), utf8(field_name), ""};
     if (!name.value.empty()) {
       out_.line(1, "NAME", name.value);
       if (!name.given.empty()) out_.line(2, "GIVN", name.given);
@@ -239,8 +314,8 @@ bool left_out(const charts::Finding& finding) {
 }  // namespace
 
 ExportedGedcom export_gedcom(const charts::DataBaseCheck& data_check, const std::string& today,
-                             const std::string& version) {
-  ExportedGedcom result = Exporter(data_check).run(today, version);
+                             const std::string& version, const std::vector<RecordIdentity>& identities) {
+  ExportedGedcom result = Exporter(data_check, identities).run(today, version);
   for (const auto& finding : data_check.findings)
     if (left_out(finding)) {
       std::string line = console::cp437::to_utf8(charts::finding_line(finding));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/database/data_base_check.h"
+#include "exchange/record_identity.h"
 
 namespace exchange {
 
@@ -19,8 +20,11 @@ struct ExportedGedcom {
 // Reads the data base the charts have open (charts::open_data_base_folder: the person table
 // and the record readers of records.h). Every link `data_check` finds damaged is left out
 // with a warning; so are place numbers and note pad links past the end of their files.
-// `today` is "MM-DD-YYYY" (console::today()), `version` the program's version.
+// `today` is "MM-DD-YYYY" (console::today()), `version` the program's version. Each person
+// whose principal record has an identity in `identities` (record n at index n - 1) is
+// written under its xref with its surname between the slashes; the others as "I" and the
+// record number.
 ExportedGedcom export_gedcom(const charts::DataBaseCheck& data_check, const std::string& today,
-                             const std::string& version);
+                             const std::string& version, const std::vector<RecordIdentity>& identities = {});
 
 }  // namespace exchange

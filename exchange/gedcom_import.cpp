@@ -1,70 +1,89 @@
-// The import: decode, parse, read the tree, break cycles of parent links, keep the records
-// nearest the root, number them in sequence and fill the person, place and note pad records.
+// The import: decode, read the tree record by record, break cycles of parent links, keep the
+// records nearest the root, number them in sequence and fill the person, place and note pad
+// records, with what a field cannot hold kept in the note pad.
 #include "exchange/gedcom_import.h"
 
 #include <algorithm>
 #include <deque>
-#include <map>
+#include <numeric>
 #include <span>
+#include <unordered_map>
 
 #include "exchange/family_tree.h"
 #include "exchange/gedcom_dates.h"
 #include "exchange/gedcom_lines.h"
+#include "exchange/person_names.h"
 #include "exchange/text_encoding.h"
 
 namespace exchange {
 namespace {
 
-// Cuts a note line longer than the note pad's 72 characters at its last space before them.
-std::vector<std::string> wrapped(std::string line) {
-  std::vector<std::string> lines;
+// A note line longer than the note pad's 72 characters is cut at its last space before
+// them; each cut starts where the last ended, so a note of any length is read once.
+void append_wrapped(std::vector<std::string>& lines, std::string_view line) {
   while (line.size() > kNoteWidth) {
     std::size_t cut = line.rfind(' ', kNoteWidth);
-    if (cut == std::string::npos || cut == 0) cut = kNoteWidth;
-    lines.push_back(line.substr(0, cut));
-    line.erase(0, cut);
-    if (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    if (cut == std::string_view::npos || cut == 0) cut = kNoteWidth;
+    lines.emplace_back(line.substr(0, cut));
+    line.remove_prefix(cut);
+    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   }
-  lines.push_back(line);
-  return lines;
+  lines.emplace_back(line);
+}
+
+// A cut name or place does not end in the blanks and commas its cut left.
+void cut_to(std::string& text, std::size_t width) {
+  if (text.size() > width) text.resize(width);
+  while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
 }
 
 class Importer {
  public:
-  Importer(FamilyTree& tree, ImportedGedcom& result) : tree_(tree), result_(result) {}
+  Importer(FamilyTree& tree, ImportedGedcom& result, const ImportOptions& options)
+      : tree_(tree), result_(result), options_(options) {}
 
   void run(int root) {
     generations();
+    families_of_persons();
     select(root);
     number();
     fill();
   }
 
+  // The first person of the largest family (persons joined by parent, child and spouse links).
+  int largest_family_start() {
+    families_of_persons();
+    std::vector<int> size(tree_.individuals.size(), 0);
+    for (const int c : component_) ++size[static_cast<std::size_t>(c)];
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(component_.size()); ++i)
+      if (size[static_cast<std::size_t>(component_[static_cast<std::size_t>(i)])] >
+          size[static_cast<std::size_t>(component_[static_cast<std::size_t>(best)])])
+        best = i;
+    return best;
+  }
+
  private:
   FamilyTree& tree_;
   ImportedGedcom& result_;
+  const ImportOptions& options_;
   std::vector<int> generation_;
+  std::vector<int> component_;                // individual -> its family's first individual
   std::vector<int> kept_;                     // individual indices, in record order
   std::vector<bool> is_kept_;
-  std::map<std::pair<int, int>, int> record_; // (individual, family or -1) -> record number
-  std::vector<std::vector<int>> marriages_;   // individual -> families given a record
-  std::map<std::string, int> place_numbers_;  // code page 437 text -> place number
-  std::map<std::string, int> places_read_;    // the file's text -> place number (0 none)
+  std::vector<int> first_record_;             // individual -> its principal record number
+  std::vector<std::vector<int>> marriages_;   // individual -> families given a record, in order
+  std::vector<bool> dropped_;                 // families beyond a person's nine marriage records
+  std::unordered_map<std::string, int> place_numbers_;  // code page 437 text -> place number
+  std::unordered_map<std::string_view, int> places_read_;  // the file's text -> place number (0 none)
   int note_records_ = 0;
-  std::map<int, std::pair<std::string, int>> marriage_fields_;  // family -> date field, place number
+  std::unordered_map<int, std::pair<std::string, int>> marriage_fields_;  // family -> date field, place number
+  std::vector<std::vector<std::string>> cut_notes_;  // individual -> the note pad lines of what was cut
 
   TreeIndividual& person(int i) { return tree_.individuals[static_cast<std::size_t>(i)]; }
   TreeFamily& family(int f) { return tree_.families[static_cast<std::size_t>(f)]; }
-  std::string who(int i) { return "@" + person(i).xref + "@ (" + person(i).name + ")"; }
+  std::string who(int i) { return "@" + std::string(person(i).xref) + "@ (" + person(i).name + ")"; }
   void warn(int line, const std::string& text) { result_.warnings.push_back({line, text}); }
-
-  std::vector<int> parents_of(int i) {
-    std::vector<int> parents;
-    if (person(i).child_of < 0) return parents;
-    for (const int p : {family(person(i).child_of).husband, family(person(i).child_of).wife})
-      if (p >= 0) parents.push_back(p);
-    return parents;
-  }
 
   void unlink_child(int i) {
     auto& children = family(person(i).child_of).children;
@@ -117,18 +136,44 @@ class Importer {
     return std::clamp(static_cast<int>(person(i).spouse_in.size()), 1, kMaxMarriageRecords);
   }
 
-  std::vector<int> neighbours(int i) {
-    std::vector<int> near = parents_of(i);
+  template <typename Visit>
+  void for_each_neighbour(int i, Visit visit) {
+    if (person(i).child_of >= 0)
+      for (const int p : {family(person(i).child_of).husband, family(person(i).child_of).wife})
+        if (p >= 0) visit(p);
     for (const int f : person(i).spouse_in) {
       for (const int p : {family(f).husband, family(f).wife})
-        if (p >= 0 && p != i) near.push_back(p);
-      for (const int c : family(f).children) near.push_back(c);
+        if (p >= 0 && p != i) visit(p);
+      for (const int c : family(f).children) visit(c);
     }
-    return near;
+  }
+
+  // Each person's family: all persons joined to it by parent, child and spouse links, named
+  // by its first person in the file.
+  void families_of_persons() {
+    if (!component_.empty() || tree_.individuals.empty()) return;
+    const int count = static_cast<int>(tree_.individuals.size());
+    component_.assign(static_cast<std::size_t>(count), -1);
+    std::vector<int> stack;
+    for (int start = 0; start < count; ++start) {
+      if (component_[static_cast<std::size_t>(start)] >= 0) continue;
+      component_[static_cast<std::size_t>(start)] = start;
+      stack.push_back(start);
+      while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        for_each_neighbour(i, [&](int n) {
+          if (component_[static_cast<std::size_t>(n)] >= 0) return;
+          component_[static_cast<std::size_t>(n)] = start;
+          stack.push_back(n);
+        });
+      }
+    }
   }
 
   // All persons when their records fit; otherwise the persons nearest the root by parent,
-  // child and spouse steps, as long as their records fit.
+  // child and spouse steps, as long as their records fit, and then, while room is left,
+  // the persons of the next families, largest first, each nearest its first person.
   void select(int root) {
     const int count = static_cast<int>(tree_.individuals.size());
     is_kept_.assign(static_cast<std::size_t>(count), false);
@@ -138,25 +183,90 @@ class Importer {
       is_kept_.assign(static_cast<std::size_t>(count), true);
       return;
     }
+    std::vector<int> size(static_cast<std::size_t>(count), 0);
+    for (const int c : component_) ++size[static_cast<std::size_t>(c)];
+    std::vector<int> starts{root};
+    for (int i = 0; i < count; ++i)
+      if (component_[static_cast<std::size_t>(i)] == i && i != component_[static_cast<std::size_t>(root)]) starts.push_back(i);
+    std::stable_sort(starts.begin() + 1, starts.end(),
+                     [&size](int a, int b) { return size[static_cast<std::size_t>(a)] > size[static_cast<std::size_t>(b)]; });
     std::vector<bool> seen(static_cast<std::size_t>(count), false);
-    std::deque<int> queue{root};
-    seen[static_cast<std::size_t>(root)] = true;
     int used = 0;
-    while (!queue.empty()) {
-      const int i = queue.front();
-      queue.pop_front();
-      if (used + records_needed(i) > kMaxRecords) continue;
-      used += records_needed(i);
-      is_kept_[static_cast<std::size_t>(i)] = true;
-      for (const int n : neighbours(i)) {
-        if (seen[static_cast<std::size_t>(n)]) continue;
-        seen[static_cast<std::size_t>(n)] = true;
-        queue.push_back(n);
+    int families = 0;
+    int root_family_kept = 0;
+    for (const int start : starts) {
+      if (used >= kMaxRecords) break;
+      std::deque<int> queue{start};
+      seen[static_cast<std::size_t>(start)] = true;
+      int kept_here = 0;
+      while (!queue.empty()) {
+        const int i = queue.front();
+        queue.pop_front();
+        if (used + records_needed(i) > kMaxRecords) continue;
+        used += records_needed(i);
+        ++kept_here;
+        is_kept_[static_cast<std::size_t>(i)] = true;
+        for_each_neighbour(i, [&](int n) {
+          if (seen[static_cast<std::size_t>(n)]) return;
+          seen[static_cast<std::size_t>(n)] = true;
+          queue.push_back(n);
+        });
       }
+      if (start == root) root_family_kept = kept_here;
+      else if (kept_here > 0) ++families;
     }
+    const int root_size = size[static_cast<std::size_t>(component_[static_cast<std::size_t>(root)])];
+    std::string kept = root_family_kept < root_size
+                           ? "the " + std::to_string(root_family_kept) + " persons nearest @" + std::string(person(root).xref) +
+                                 "@ of its family of " + std::to_string(root_size) + " are kept"
+                           : "the family of @" + std::string(person(root).xref) + "@ (" + std::to_string(root_size) +
+                                 " persons) is kept whole";
+    if (families > 0)
+      kept += ", and " + std::to_string(families) + (families == 1 ? " more family" : " more families") +
+              ", largest first, as far as the 999 records reach";
+    result_.kept = kept;
   }
 
   bool kept(int i) const { return i >= 0 && is_kept_[static_cast<std::size_t>(i)]; }
+
+  bool has_marriage_fields(const TreeEvent& marriage) const {
+    if (!kinroll_date(marriage.date, tree_.from_kinroll).field.empty()) return true;
+    return marriage.place.find_first_not_of(" \t") != std::string_view::npos;
+  }
+
+  // The families that get a marriage record: those of a kept spouse, and those of one spouse
+  // with a marriage date or place, at most
+  // nine a person; a family beyond them is left out for both its spouses alike, so that each
+  // spouse link points back.
+  void choose_marriages() {
+    const int count = static_cast<int>(tree_.individuals.size());
+    marriages_.assign(static_cast<std::size_t>(count), {});
+    dropped_.assign(tree_.families.size(), false);
+    for (const int i : kept_) {
+      std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+      for (const int f : person(i).spouse_in) {
+        if (dropped_[static_cast<std::size_t>(f)]) continue;
+        const int other = family(f).husband == i ? family(f).wife : family(f).husband;
+        // A family without the other spouse is a marriage only where its date or place is
+        // known; its children are the person's, on the principal record.
+        if (!kept(other) && !has_marriage_fields(family(f).marriage)) continue;
+        if (own.size() == static_cast<std::size_t>(kMaxMarriageRecords)) {
+          dropped_[static_cast<std::size_t>(f)] = true;
+          warn(family(f).line, who(i) + " has more than " + std::to_string(kMaxMarriageRecords) +
+                                   " marriages, the most a person's records hold: the marriage @" +
+                                   std::string(family(f).xref) + "@" + (other >= 0 ? " with " + who(other) : std::string()) +
+                                   " is not kept (its children keep their parents)");
+          continue;
+        }
+        own.push_back(f);
+      }
+    }
+    // A family left out for one spouse is left out for the other, who may have met it first.
+    for (const int i : kept_) {
+      std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+      own.erase(std::remove_if(own.begin(), own.end(), [this](int f) { return dropped_[static_cast<std::size_t>(f)]; }), own.end());
+    }
+  }
 
   void number() {
     const int count = static_cast<int>(tree_.individuals.size());
@@ -167,76 +277,85 @@ class Importer {
     std::stable_sort(kept_.begin(), kept_.end(), [this](int a, int b) {
       return generation_[static_cast<std::size_t>(a)] < generation_[static_cast<std::size_t>(b)];
     });
-    marriages_.assign(static_cast<std::size_t>(count), {});
+    choose_marriages();
+    first_record_.assign(static_cast<std::size_t>(count), 0);
     int next = 1;
     for (const int i : kept_) {
-      std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
-      for (const int f : person(i).spouse_in) {
-        const int other = family(f).husband == i ? family(f).wife : family(f).husband;
-        const bool has_child = std::any_of(family(f).children.begin(), family(f).children.end(),
-                                           [this](int c) { return kept(c); });
-        if (kept(other) || has_child) own.push_back(f);
-      }
-      if (own.size() > static_cast<std::size_t>(kMaxMarriageRecords)) {
-        warn(person(i).line, who(i) + " has " + std::to_string(own.size()) + " marriages; a person has at most " +
-                                 std::to_string(kMaxMarriageRecords) + " marriage records, so the marriages after the " +
-                                 std::to_string(kMaxMarriageRecords) +
-                                 "th are not kept (their children are linked to the first record)");
-        own.resize(static_cast<std::size_t>(kMaxMarriageRecords));
-      }
-      record_[{i, -1}] = next;
-      for (const int f : own) record_[{i, f}] = next++;
-      if (own.empty()) ++next;
+      first_record_[static_cast<std::size_t>(i)] = next;
+      next += std::max<int>(1, static_cast<int>(marriages_[static_cast<std::size_t>(i)].size()));
     }
   }
 
   // The record of person i that holds family f (the principal record when f has none).
   int record_of(int i, int f) {
     if (!kept(i)) return 0;
-    if (const auto found = record_.find({i, f}); found != record_.end()) return found->second;
-    return record_.at({i, -1});
+    const std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+    const auto at = std::find(own.begin(), own.end(), f);
+    return first_record_[static_cast<std::size_t>(i)] + (at == own.end() ? 0 : static_cast<int>(at - own.begin()));
   }
 
-  std::string cp437(const std::string& utf8, const std::string& what, int line, int i) {
+  std::string cp437(std::string_view utf8, const std::string& what, int line, int i) {
     bool replaced = false;
     std::string text = to_cp437(utf8, &replaced);
-    if (replaced) warn(line, "characters outside code page 437 replaced in the " + what + " of " + who(i) + ": \"" + utf8 + "\"");
+    if (replaced) warn(line, "characters outside code page 437 replaced in the " + what + " of " + who(i) + ": \"" + std::string(utf8) + "\"");
     return text;
   }
 
-  std::string date(const TreeEvent& event, const std::string& what, int i) {
+  // What a field cannot hold, said in the person's note pad ("Birth: about 1556").
+  void keep_in_notes(int i, const std::string& label, std::string_view utf8) {
+    if (!options_.notes_for_cuts) return;
+    if (cut_notes_.empty()) cut_notes_.resize(tree_.individuals.size());
+    cut_notes_[static_cast<std::size_t>(i)].push_back(label + ": " + to_cp437(utf8, nullptr));
+  }
+
+  std::string date(const TreeEvent& event, const std::string& what, const std::string& label, int i) {
     if (event.date.empty()) return "";
-    const ImportedDate d = kinroll_date(event.date);
-    if (!d.change.empty()) warn(event.date_line, "the " + what + " of " + who(i) + ": " + d.change);
+    const ImportedDate d = kinroll_date(event.date, tree_.from_kinroll);
+    if (!d.change.empty()) {
+      warn(event.date_line, "the " + what + " of " + who(i) + ": " + d.change);
+      keep_in_notes(i, label, d.words);
+    }
     return to_cp437(d.field, nullptr);
   }
 
   // A place is said once, at the first person whose event names it.
-  int place(const TreeEvent& event, const std::string& what, int i) {
-    if (const auto seen = places_read_.find(event.place); seen != places_read_.end()) return seen->second;
-    const int number = new_place(event, what, i);
+  int place(const TreeEvent& event, const std::string& what, const std::string& label, int i) {
+    if (const auto seen = places_read_.find(event.place); seen != places_read_.end()) {
+      if (seen->second > 0 && place_was_cut_[static_cast<std::size_t>(seen->second - 1)])
+        keep_in_notes(i, label, event.place);
+      return seen->second;
+    }
+    const int number = new_place(event, what, label, i);
     places_read_[event.place] = number;
     return number;
   }
 
-  int new_place(const TreeEvent& event, const std::string& what, int i) {
+  std::vector<bool> place_was_cut_;
+
+  int new_place(const TreeEvent& event, const std::string& what, const std::string& label, int i) {
     std::string text = cp437(event.place, what, event.place_line, i);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     if (text.empty()) return 0;
+    bool cut = false;
     if (text.size() > kPlaceWidth) {
       warn(event.place_line, "the " + what + " of " + who(i) + " is cut to " + std::to_string(kPlaceWidth) +
-                                 " characters: \"" + event.place + "\"");
-      text.resize(kPlaceWidth);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
+                                 " characters: \"" + std::string(event.place) + "\"");
+      cut_to(text, kPlaceWidth);
+      keep_in_notes(i, label, event.place);
+      cut = true;
     }
-    if (const auto found = place_numbers_.find(text); found != place_numbers_.end()) return found->second;
+    if (const auto found = place_numbers_.find(text); found != place_numbers_.end()) {
+      if (cut) place_was_cut_[static_cast<std::size_t>(found->second - 1)] = true;
+      return found->second;
+    }
     if (static_cast<int>(result_.contents.places.size()) >= kMaxPlaces) {
       warn(event.place_line, "more than " + std::to_string(kMaxPlaces) + " places; the " + what + " of " + who(i) +
                                  " is not kept");
       return 0;
     }
     result_.contents.places.push_back(text);
+    place_was_cut_.push_back(cut);
     const int number = static_cast<int>(result_.contents.places.size());
     place_numbers_[text] = number;
     return number;
@@ -245,16 +364,18 @@ class Importer {
   std::vector<std::string> notes(int i) {
     const TreeIndividual& p = person(i);
     std::vector<std::string> lines;
-    if (p.notes.empty()) return lines;
     bool replaced = false;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = p.notes.find('\n', start);
-      std::string line = to_cp437(p.notes.substr(start, end == std::string::npos ? std::string::npos : end - start), &replaced);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      for (auto& part : wrapped(line)) lines.push_back(std::move(part));
-      if (end == std::string::npos) break;
-      start = end + 1;
+    // A NOTE line, even an empty one, is a note pad of at least one line.
+    if (p.note_line != 0) {
+      std::size_t start = 0;
+      while (true) {
+        const std::size_t end = p.notes.find('\n', start);
+        std::string line = to_cp437(std::string_view(p.notes).substr(start, end == std::string::npos ? std::string::npos : end - start), &replaced);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        append_wrapped(lines, line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
     }
     if (replaced) warn(p.note_line, "characters outside code page 437 replaced in the note pad of " + who(i));
     if (lines.size() > kMaxNoteLines) {
@@ -263,25 +384,79 @@ class Importer {
                             std::to_string(kMaxNoteLines) + "th are not kept");
       lines.resize(kMaxNoteLines);
     }
+    // What was cut from the fields follows, as far as the ten lines reach.
+    if (!cut_notes_.empty()) {
+      std::vector<std::string> cut_lines;
+      for (const auto& text : cut_notes_[static_cast<std::size_t>(i)]) append_wrapped(cut_lines, text);
+      for (auto& line : cut_lines)
+        if (lines.size() < kMaxNoteLines) lines.push_back(std::move(line));
+    }
     if (note_records_ + static_cast<int>(lines.size()) > kMaxNoteRecords) {
-      warn(p.note_line, "more than " + std::to_string(kMaxNoteRecords) + " note pad lines; the note pad of " + who(i) +
-                            " is not kept");
+      warn(p.note_line != 0 ? p.note_line : p.line, "more than " + std::to_string(kMaxNoteRecords) +
+                                                        " note pad lines; the note pad of " + who(i) + " is not kept");
       lines.clear();
     }
     note_records_ += static_cast<int>(lines.size());
     return lines;
   }
 
-  std::string name(int i) {
-    const TreeIndividual& p = person(i);
-    if (p.name.empty()) warn(p.line, "@" + p.xref + "@ has no name");
-    std::string text = cp437(p.name, "name", p.name_line, i);
-    if (text.size() > kNameWidth) {
-      warn(p.name_line, "the name of " + who(i) + " is cut to " + std::to_string(kNameWidth) + " characters");
-      text.resize(kNameWidth);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
+  // The father and mother of family f's children: HUSB and WIFE, exchanged where the sexes
+  // say the other way round; a parent whose sex fits neither place (two women, two men) is
+  // no father or mother the data base can record, and is left out, said once a family.
+  std::pair<int, int> parents(int f) {
+    if (parents_.empty()) parents_.assign(tree_.families.size(), {-2, -2});
+    auto& known = parents_[static_cast<std::size_t>(f)];
+    if (known.first != -2) return known;
+    auto sex = [this](int i) { return i >= 0 ? person(i).sex : ' '; };
+    int father = family(f).husband;
+    int mother = family(f).wife;
+    if ((sex(father) == 'F' && sex(mother) != 'F') || (sex(mother) == 'M' && sex(father) != 'M')) std::swap(father, mother);
+    for (int* parent : {&father, &mother}) {
+      const bool is_father = parent == &father;
+      if (*parent < 0 || sex(*parent) != (is_father ? 'F' : 'M')) continue;
+      warn(family(f).line, who(*parent) + (is_father ? " is recorded as a woman" : " is recorded as a man") +
+                               " and cannot be the " + (is_father ? "father" : "mother") + " of the children of @" +
+                               std::string(family(f).xref) + "@; that parent link is left out");
+      *parent = -1;
     }
-    return text;
+    known = {father, mother};
+    return known;
+  }
+  std::vector<std::pair<int, int>> parents_;
+
+  // The name field and where its surname stands in it.
+  RecordIdentity identity_and_name(int i, std::string& field) {
+    const TreeIndividual& p = person(i);
+    RecordIdentity identity;
+    // An xref that would not read back as itself is no identity to keep.
+    if (sound_xref(std::string(p.xref))) identity.xref = std::string(p.xref);
+    if (p.name.empty()) warn(p.line, "@" + std::string(p.xref) + "@ has no name");
+    bool replaced = false;
+    // Each part converted alone and closed up again: a letter the conversion leaves out
+    // leaves no second blank, and the surname's place is counted in the field's characters.
+    const std::string_view whole = p.name;
+    const std::size_t start = std::min(p.surname_start, whole.size());
+    const std::size_t end = std::min(start + p.surname_length, whole.size());
+    const PersonName converted = joined_name(to_cp437(whole.substr(0, start), &replaced),
+                                             to_cp437(whole.substr(start, end - start), &replaced),
+                                             to_cp437(whole.substr(end), &replaced));
+    if (replaced) warn(p.name_line, "characters outside code page 437 replaced in the name of " + who(i) + ": \"" + p.name + "\"");
+    field = converted.text;
+    if (converted.surname_length > 0 && !identity.xref.empty() && converted.surname_start < kNameWidth) {
+      identity.surname_start = static_cast<int>(converted.surname_start) + 1;
+      identity.surname_length = static_cast<int>(std::min(converted.surname_length, kNameWidth - converted.surname_start));
+    }
+    if (field.size() > kNameWidth) {
+      warn(p.name_line, "the name of " + who(i) + " is cut to " + std::to_string(kNameWidth) + " characters");
+      cut_to(field, kNameWidth);
+      keep_in_notes(i, "Name", p.name);
+      // A surname the cut reached is as long as the field keeps of it.
+      if (identity.surname_start > 0) {
+        identity.surname_length = std::min(identity.surname_length, static_cast<int>(field.size()) - identity.surname_start + 1);
+        if (identity.surname_length <= 0) identity.surname_start = identity.surname_length = 0;
+      }
+    }
+    return identity;
   }
 
   void fill() {
@@ -290,37 +465,53 @@ class Importer {
       const TreeIndividual& p = person(i);
       PersonRecord base;
       base.sex = p.sex == 'M' ? '1' : p.sex == 'F' ? '2' : ' ';
-      base.name = name(i);
+      const RecordIdentity identity = identity_and_name(i, base.name);
       if (p.child_of >= 0) {
-        base.father = record_of(family(p.child_of).husband, p.child_of);
-        base.mother = record_of(family(p.child_of).wife, p.child_of);
+        const auto [father, mother] = parents(p.child_of);
+        // A child with one parent left of a couple is that parent's child, on the principal
+        // record, as GEDCOM's family of one parent says it.
+        const TreeFamily& f = family(p.child_of);
+        const bool couple_cut = f.husband >= 0 && f.wife >= 0 && (father < 0 || mother < 0);
+        base.father = record_of(father, couple_cut ? -1 : p.child_of);
+        base.mother = record_of(mother, couple_cut ? -1 : p.child_of);
       }
-      base.birth_date = date(p.birth, "birth date", i);
-      base.birth_place = place(p.birth, "birth place", i);
-      base.death_date = date(p.death, "death date", i);
-      base.death_place = place(p.death, "death place", i);
+      base.birth_date = date(p.birth, "birth date", "Birth", i);
+      base.birth_place = place(p.birth, "birth place", "Birth place", i);
+      base.death_date = date(p.death, "death date", "Death", i);
+      base.death_place = place(p.death, "death place", "Death place", i);
       const int principal = static_cast<int>(persons.size()) + 1;
       const std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
-      for (std::size_t k = 0; k < std::max<std::size_t>(own.size(), 1); ++k) {
-        PersonRecord record = base;
+      std::vector<PersonRecord> records(std::max<std::size_t>(own.size(), 1), base);
+      for (std::size_t k = 0; k < records.size(); ++k) {
+        PersonRecord& record = records[k];
         record.sequence = static_cast<int>(k) + 1;
         record.principal = k == 0 ? 0 : principal;
-        if (k == 0) record.notes = notes(i);
-        if (k < own.size()) {
-          TreeFamily& f = family(own[k]);
-          const int other = f.husband == i ? f.wife : f.husband;
-          record.spouse = other >= 0 ? record_of(other, own[k]) : 0;
-          // Both spouses' records carry the marriage; its warnings are given once.
-          const auto known = marriage_fields_.find(own[k]);
-          if (known == marriage_fields_.end()) {
-            marriage_fields_[own[k]] = {date(f.marriage, "marriage date", i), place(f.marriage, "marriage place", i)};
-          }
-          record.marriage_date = marriage_fields_[own[k]].first;
-          record.marriage_place = marriage_fields_[own[k]].second;
-          if (record.spouse != 0 && i == f.husband) ++result_.marriages;
+        if (k >= own.size()) continue;
+        TreeFamily& f = family(own[k]);
+        const int other = f.husband == i ? f.wife : f.husband;
+        record.spouse = other >= 0 ? record_of(other, own[k]) : 0;
+        // Both spouses' records carry the marriage; its warnings are given once.
+        auto known = marriage_fields_.find(own[k]);
+        if (known == marriage_fields_.end()) {
+          known = marriage_fields_.emplace(own[k], std::pair<std::string, int>{date(f.marriage, "marriage date", "Marriage", i),
+                                                                               place(f.marriage, "marriage place", "Marriage place", i)})
+                      .first;
+        } else if (options_.notes_for_cuts) {
+          // The other spouse's note pad says the same of the marriage.
+          const ImportedDate d = kinroll_date(f.marriage.date, tree_.from_kinroll);
+          if (!f.marriage.date.empty() && !d.change.empty()) keep_in_notes(i, "Marriage", d.words);
+          if (known->second.second > 0 && place_was_cut_[static_cast<std::size_t>(known->second.second - 1)])
+            keep_in_notes(i, "Marriage place", f.marriage.place);
         }
-        result_.note_lines += static_cast<int>(record.notes.size());
+        record.marriage_date = known->second.first;
+        record.marriage_place = known->second.second;
+        if (record.spouse != 0 && i == f.husband) ++result_.marriages;
+      }
+      records.front().notes = notes(i);
+      result_.note_lines += static_cast<int>(records.front().notes.size());
+      for (auto& record : records) {
         persons.push_back(std::move(record));
+        result_.identities.push_back(identity);
       }
     }
     result_.persons = static_cast<int>(kept_.size());
@@ -334,44 +525,60 @@ std::string bare_xref(std::string xref) {
 
 }  // namespace
 
-ImportedGedcom import_gedcom(std::string_view bytes, const std::string& root) {
+ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options) {
   ImportedGedcom result;
+  // NUL bytes are said by the decoding, with their line.
+  if (const std::string refusal = gedcom_refusal(bytes.substr(0, 4096));
+      !refusal.empty() && nul_run(bytes.substr(0, 4096)) == std::string_view::npos) {
+    result.error = refusal;
+    result.error_line = 1;
+    return result;
+  }
   const DecodedText decoded = decode_gedcom_bytes(bytes);
   if (!decoded.error.empty()) {
     result.error = decoded.error;
     result.error_line = decoded.error_line;
     return result;
   }
-  if (decoded.bad_bytes_line != 0)
-    result.warnings.push_back({decoded.bad_bytes_line, "bytes that are not UTF-8 (the first on this line) are read as code page 1252"});
-  const ParsedGedcom parsed = parse_gedcom_lines(decoded.utf8());
-  if (!parsed.error.empty()) {
-    result.error = parsed.error;
-    result.error_line = parsed.error_line;
+  result.encoding = decoded.encoding;
+  for (const auto& w : decoded.warnings) result.warnings.push_back({w.line, w.text});
+  GedcomLineReader reader(decoded.utf8());
+  FamilyTree tree = read_family_tree(reader);
+  if (!reader.error.empty()) {
+    result.error = reader.error;
+    result.error_line = reader.error_line;
     return result;
   }
-  for (const auto& w : parsed.warnings) result.warnings.push_back({w.line, w.text});
-  const int last_line = parsed.lines;
-  FamilyTree tree = read_family_tree(parsed, last_line);
+  for (const auto& w : reader.warnings) result.warnings.push_back({w.line, w.text});
   for (const auto& w : tree.warnings) result.warnings.push_back({w.line, w.text});
+  result.from_kinroll = tree.from_kinroll;
   if (tree.individuals.empty()) {
-    result.error = "the file holds no INDI record, so there is no person to import";
-    result.error_line = last_line;
-    return result;
-  }
-  int root_index = 0;
-  if (!root.empty()) {
-    const std::string wanted = bare_xref(root);
-    const auto found = std::find_if(tree.individuals.begin(), tree.individuals.end(),
-                                    [&wanted](const TreeIndividual& p) { return p.xref == wanted; });
-    if (found == tree.individuals.end()) {
-      result.error = "--root @" + wanted + "@: the file has no INDI record of that name";
+    // A tree of nobody (an empty data base's export) is an empty data base; anything else
+    // without a person is not a family tree.
+    if (!tree.has_head) {
+      result.error = "the file holds no INDI record, so there is no person to import";
+      result.error_line = reader.lines;
       return result;
     }
-    root_index = static_cast<int>(found - tree.individuals.begin());
+    result.warnings.push_back({reader.lines, "the file holds no INDI record: the data base is empty"});
+  } else {
+    Importer importer(tree, result, options);
+    int root_index = -1;
+    if (!options.root.empty()) {
+      const std::string wanted = bare_xref(options.root);
+      const auto found = std::find_if(tree.individuals.begin(), tree.individuals.end(),
+                                      [&wanted](const TreeIndividual& p) { return p.xref == wanted; });
+      if (found == tree.individuals.end()) {
+        result.error = "--root @" + wanted + "@: the file has no INDI record of that name";
+        return result;
+      }
+      root_index = static_cast<int>(found - tree.individuals.begin());
+    } else {
+      root_index = importer.largest_family_start();
+    }
+    result.root = std::string(tree.individuals[static_cast<std::size_t>(root_index)].xref);
+    importer.run(root_index);
   }
-  result.root = tree.individuals[static_cast<std::size_t>(root_index)].xref;
-  Importer(tree, result).run(root_index);
   std::stable_sort(result.warnings.begin(), result.warnings.end(),
                    [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
   return result;

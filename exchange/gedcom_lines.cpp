@@ -93,97 +93,187 @@ void GedcomWriter::long_value(int level, std::string_view tag, std::string_view 
   }
 }
 
-const GedcomNode* GedcomNode::child(std::string_view child_tag) const {
-  for (const auto& c : children)
-    if (c.tag == child_tag) return &c;
-  return nullptr;
+std::size_t GedcomRecord::child(std::size_t i, std::string_view tag) const {
+  for (std::size_t j = first_child(i); j < lines[i].end; j = next_sibling(j))
+    if (lines[j].tag == tag) return j;
+  return std::string_view::npos;
 }
 
-std::string GedcomNode::full_text() const {
-  std::string text(value);
-  for (const auto& c : children) {
-    if (c.tag == "CONT") (text += '\n') += c.value;
-    if (c.tag == "CONC") text += c.value;
+std::string GedcomRecord::full_text(std::size_t i) const {
+  std::string text(lines[i].value);
+  for (std::size_t j = first_child(i); j < lines[i].end; j = next_sibling(j)) {
+    if (lines[j].tag == "CONT") (text += '\n') += lines[j].value;
+    if (lines[j].tag == "CONC") text += lines[j].value;
   }
   return text;
 }
 
-std::string_view GedcomNode::pointer() const {
-  if (value.size() >= 3 && value.front() == '@' && value.back() == '@' && value.find('@', 1) == value.size() - 1)
-    return value.substr(1, value.size() - 2);
-  return "";
+namespace {
+
+bool is_text_tag(std::string_view tag) {
+  return tag == "NOTE" || tag == "SNOTE" || tag == "CONT" || tag == "CONC" || tag == "TEXT";
 }
 
-ParsedGedcom parse_gedcom_lines(std::string_view text) {
-  ParsedGedcom parsed;
-  std::vector<GedcomNode*> open;  // the last node of each level
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size()) pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-    ++number;
+bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// A value written as a pointer: "@X@" with no other @ in it.
+bool written_as_pointer(std::string_view value) {
+  return value.size() >= 3 && value.front() == '@' && value.back() == '@' && value[1] != '@' &&
+         value.find('@', 1) == value.size() - 1;
+}
+
+}  // namespace
+
+std::string_view GedcomLineReader::own(std::string text) { return owned_.emplace_back(std::move(text)); }
+
+bool GedcomLineReader::read_line(GedcomLine& out) {
+  while (pos_ < text_.size()) {
+    std::size_t end = pos_;
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+    std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < size) pos_ += data[pos_] == '\r' && pos_ + 1 < size && data[pos_ + 1] == '\n' ? 2 : 1;
+    const int number = ++lines;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.empty() || line == "\x1A") continue;  // the end-of-file mark of DOS programs
+    if (line == "\x1A") continue;  // the end-of-file mark of DOS programs
+    if (line.empty()) {
+      if (blank_lines_++ == 0) first_blank_ = number;
+      continue;
+    }
     if (line.size() > kMaxGedcomLine)
-      parsed.warnings.push_back({number, "the line is " + std::to_string(line.size()) + " characters long, more than GEDCOM's 255; read whole"});
+      warnings.push_back({number, "the line is " + std::to_string(line.size()) + " characters long, more than GEDCOM's 255; read whole"});
     std::size_t i = 0;
     int level = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i < 3) level = level * 10 + (line[i++] - '0');
-    if (i == 0 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) {
-      parsed.error = "the line has no level number";
-      parsed.error_line = number;
-      return parsed;
-    }
-    const int previous = open.empty() ? -1 : static_cast<int>(open.size()) - 1;
-    if (level > previous + 1) {
-      parsed.error = "the level " + std::to_string(level) + " jumps by more than one (the line before is level " +
-                     std::to_string(previous < 0 ? 0 : previous) + ")";
-      if (previous < 0) parsed.error = "the first line is level " + std::to_string(level) + ", not 0";
-      parsed.error_line = number;
-      return parsed;
-    }
-    auto next_word = [&line, &i]() {
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-      const std::size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-      return line.substr(start, i - start);
-    };
-    GedcomNode node;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i < 2) level = level * 10 + (line[i++] - '0');
+    GedcomLine node;
     node.line = number;
-    node.level = level;
-    std::string_view word = next_word();
-    if (word.size() >= 2 && word.front() == '@' && word.back() == '@') {
-      node.xref = word.substr(1, word.size() - 2);
-      word = next_word();
-    }
-    node.tag = word;
-    if (i < line.size()) ++i;  // the one delimiter before the value
-    std::string_view value = line.substr(i < line.size() ? i : line.size());
-    node.value = value;
-    if (node.value.find("@@") != std::string_view::npos && node.pointer().empty()) {
-      std::string& own = parsed.unescaped.emplace_back();
-      for (std::size_t k = 0; k < value.size(); ++k) {
-        own += value[k];
-        if (value[k] == '@' && k + 1 < value.size() && value[k + 1] == '@') ++k;
+    if (i == 0 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) {
+      if (!started_) {
+        error = "the first line has no level number";
+        error_line = number;
+        return false;
       }
-      node.value = own;
+      if (!is_text_tag(previous_tag_)) {
+        warnings.push_back({number, "a line without a level number; left out"});
+        continue;
+      }
+      // A text broken by a line end its writer did not mark: the rest is its next line.
+      warnings.push_back({number, "a line without a level number inside a text; read as the text's next line"});
+      node.level = previous_tag_ == "CONT" || previous_tag_ == "CONC" ? previous_level_ : previous_level_ + 1;
+      node.tag = "CONT";
+      node.value = line;
+      i = line.size();
+    } else {
+      if (!started_ && level != 0) {
+        error = "the first line is level " + std::to_string(level) + ", not 0";
+        error_line = number;
+        return false;
+      }
+      if (level > previous_level_ + 1) {
+        warnings.push_back({number, "the level " + std::to_string(level) + " jumps by more than one (the line before is level " +
+                                        std::to_string(previous_level_) + "); read as level " + std::to_string(previous_level_ + 1)});
+        level = previous_level_ + 1;
+      }
+      node.level = level;
+      auto next_word = [&line, &i]() {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        return line.substr(start, i - start);
+      };
+      std::string_view word = next_word();
+      if (word.size() >= 2 && word.front() == '@' && word.back() == '@') {
+        node.xref = word.substr(1, word.size() - 2);
+        word = next_word();
+      }
+      node.tag = word;
+      if (node.tag.empty()) {
+        warnings.push_back({number, "the line has no tag; left out"});
+        continue;
+      }
+      if (i < line.size()) ++i;  // the one delimiter before the value
+      node.value = line.substr(i < line.size() ? i : line.size());
     }
-    if (node.tag.empty()) {
-      parsed.error = "the line has no tag";
-      parsed.error_line = number;
-      return parsed;
+    bool control = false;
+    bool at = false;
+    for (const char c : node.value) {
+      control = control || is_control(static_cast<unsigned char>(c));
+      at = at || c == '@';
     }
-    open.resize(static_cast<std::size_t>(level));
-    std::vector<GedcomNode>& siblings = level == 0 ? parsed.records : open.back()->children;
-    siblings.push_back(std::move(node));
-    open.push_back(&siblings.back());
+    node.is_pointer = at && written_as_pointer(node.value);
+    if (at && !node.is_pointer && node.value.find("@@") != std::string_view::npos) {
+      std::string unescaped;
+      for (std::size_t k = 0; k < node.value.size(); ++k) {
+        unescaped += node.value[k];
+        if (node.value[k] == '@' && k + 1 < node.value.size() && node.value[k + 1] == '@') ++k;
+      }
+      node.value = own(std::move(unescaped));
+    }
+    if (control) {
+      const bool text = is_text_tag(node.tag);
+      std::string clean;
+      bool breaks = false;
+      for (const char c : node.value) {
+        if (c == '\v') {
+          clean += text ? '\n' : ' ';
+          breaks = true;
+        } else if (!is_control(static_cast<unsigned char>(c))) {
+          clean += c;
+        }
+      }
+      warnings.push_back({number, breaks && text ? "a vertical tab in the text read as a line break"
+                                                 : "control bytes in the line left out"});
+      node.value = own(std::move(clean));
+    }
+    started_ = true;
+    previous_level_ = node.level;
+    previous_tag_ = node.tag;
+    out = node;
+    return true;
   }
-  parsed.lines = number;
-  return parsed;
+  return false;
+}
+
+void GedcomLineReader::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (blank_lines_ > 0)
+    warnings.push_back({first_blank_, blank_lines_ == 1 ? std::string("a blank line stepped over")
+                                                        : std::to_string(blank_lines_) + " blank lines stepped over, the first here"});
+}
+
+bool GedcomLineReader::next(GedcomRecord& record) {
+  record.lines.clear();
+  if (finished_ || !error.empty()) return false;
+  if (!has_pending_ && !read_line(pending_)) {
+    finish();
+    return false;
+  }
+  record.lines.push_back(pending_);
+  has_pending_ = false;
+  GedcomLine line;
+  while (read_line(line)) {
+    if (line.level == 0) {
+      pending_ = line;
+      has_pending_ = true;
+      break;
+    }
+    record.lines.push_back(line);
+  }
+  // Each line's end: the first line after it that is not deeper.
+  std::vector<std::size_t>& open = open_;
+  open.clear();
+  for (std::size_t j = 0; j < record.lines.size(); ++j) {
+    while (!open.empty() && record.lines[open.back()].level >= record.lines[j].level) {
+      record.lines[open.back()].end = j;
+      open.pop_back();
+    }
+    open.push_back(j);
+  }
+  for (const std::size_t j : open) record.lines[j].end = record.lines.size();
+  return true;
 }
 
 }  // namespace exchange

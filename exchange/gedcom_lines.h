@@ -1,10 +1,12 @@
 // GEDCOM lines: "LEVEL [@XREF@] TAG [VALUE]", written at most 255 characters long with long
-// values continued by CONC and line breaks by CONT, and read back into a tree of lines.
+// values continued by CONC and line breaks by CONT, and read back one record at a time.
 #pragma once
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exchange/text_encoding.h"
 
 namespace exchange {
 
@@ -27,41 +29,70 @@ class GedcomWriter {
   std::string out_;
 };
 
-// One line read from a file: its number (from 1), level, xref ("" when none, without the @),
-// tag (upper case as written), value (with "@@" read as "@"), and its sub-lines. The texts are
-// views of the parsed text (or of the ParsedGedcom's own copies): they live as long as both.
-struct GedcomNode {
+// One line of a record: its number in the file (from 1), level, xref ("" when none, without
+// the @), tag (as written), value (with "@@" read as "@"), and `end`, the index in the
+// record's lines just past its last sub-line. The texts view the parsed text, or the
+// reader's own copies of values it had to change: they live as long as both.
+struct GedcomLine {
   int line = 0;
   int level = 0;
   std::string_view xref;
   std::string_view tag;
   std::string_view value;
-  std::vector<GedcomNode> children;
-
-  // The first child with `tag`, or nullptr.
-  const GedcomNode* child(std::string_view child_tag) const;
-  // The value with its CONT (a new line) and CONC (joined) sub-lines.
-  std::string full_text() const;
-  // The xref a pointer value names, without the @ signs ("" when the value is not a pointer).
-  std::string_view pointer() const;
+  bool is_pointer = false;  // the value is a pointer "@X@" as written ("@@X@@" is text)
+  std::size_t end = 0;
 };
 
-struct GedcomProblem {
-  int line = 0;
-  std::string text;
+// A level-0 line with its sub-lines, in file order; line 0 is the record's own.
+struct GedcomRecord {
+  std::vector<GedcomLine> lines;
+
+  // The indices of the direct sub-lines of line i, one after the other: first_child(i), then
+  // next_sibling(j) until it reaches lines[i].end.
+  std::size_t first_child(std::size_t i) const { return i + 1; }
+  std::size_t next_sibling(std::size_t j) const { return lines[j].end; }
+  // The first direct sub-line of line i with `tag`, or npos.
+  std::size_t child(std::size_t i, std::string_view tag) const;
+  // The value of line i with its CONT (a new line) and CONC (joined) sub-lines.
+  std::string full_text(std::size_t i) const;
+  // The xref a pointer value of line i names, without the @ signs ("" when it is no pointer).
+  std::string_view pointer(std::size_t i) const { return lines[i].is_pointer ? lines[i].value.substr(1, lines[i].value.size() - 2) : ""; }
 };
 
-struct ParsedGedcom {
-  std::vector<GedcomNode> records;       // the level-0 lines with their sub-lines
-  std::deque<std::string> unescaped;     // the values that held "@@", as the nodes read them
-  std::vector<GedcomProblem> warnings;   // faults stepped over (lines over 255 characters ...)
-  int lines = 0;                         // the lines of the text
-  std::string error;                     // a fault nothing can be read past, with error_line
+// Reads UTF-8 text (any line ends: CR LF, LF, CR), which must outlive the reader and what it
+// reads, one record at a time. Faults are stepped over with a warning: a level that jumps by
+// more than one is read as one deeper, a line without a level inside a text as its next
+// line, control bytes as a line break (a vertical tab in a text, as PAF writes them) or left
+// out; blank lines and leading white space are stepped over. Only a first line that is not
+// level 0 stops it (error).
+class GedcomLineReader {
+ public:
+  explicit GedcomLineReader(std::string_view utf8) : text_(utf8) {}
+  // The next record into `record`; false at the end of the text or at an error.
+  bool next(GedcomRecord& record);
+
+  std::vector<GedcomProblem> warnings;
+  int lines = 0;       // the lines read so far
+  std::string error;   // a fault nothing can be read past, at error_line
   int error_line = 0;
-};
 
-// Parses UTF-8 text (any line ends: CR LF, LF, CR), which must outlive the result. A line without a level number or a level
-// that jumps by more than one is an error; blank lines and leading white space are stepped over.
-ParsedGedcom parse_gedcom_lines(std::string_view utf8);
+ private:
+  bool read_line(GedcomLine& out);
+  void finish();
+  std::string_view own(std::string text);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  GedcomLine pending_;  // the level-0 line that begins the next record
+  bool has_pending_ = false;
+  bool started_ = false;
+  bool finished_ = false;
+  int previous_level_ = -1;
+  std::string_view previous_tag_;
+  int blank_lines_ = 0;
+  int first_blank_ = 0;
+  std::deque<std::string> owned_;  // values that differ from the text ("@@", control bytes)
+  std::vector<std::size_t> open_;  // the lines whose end is not found yet
+};
 
 }  // namespace exchange

@@ -1,4 +1,4 @@
-// The surname found by the comma or the last word, and the slashes around it.
+// The surname found by the slashes, the identities, the comma or the last word.
 #include "exchange/person_names.h"
 
 namespace exchange {
@@ -10,14 +10,53 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The blanks (and tabs) of a piece closed up to single blanks, none at either end.
+std::string closed_up(std::string_view piece) {
+  std::string out;
+  for (const char c : piece) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void join(std::string& text, const std::string& piece) {
+  if (piece.empty()) return;
+  if (!text.empty() && piece.front() != ',') text += ' ';
+  text += piece;
+}
+
+// "Sjöberg /," reads as "Sjöberg,": no blank before a comma; the surname's place moves with it.
+void no_blank_before_comma(PersonName& name) {
+  for (std::size_t i = name.text.find(" ,"); i != std::string::npos; i = name.text.find(" ,", i)) {
+    name.text.erase(i, 1);
+    if (name.surname_length > 0 && i < name.surname_start) --name.surname_start;
+    else if (name.surname_length > 0 && i < name.surname_start + name.surname_length) --name.surname_length;
+  }
+}
+
 }  // namespace
 
-GedcomName gedcom_name(const std::string& name) {
+GedcomName gedcom_name(const std::string& name, std::size_t surname_start, std::size_t surname_length) {
   GedcomName result;
   const std::string text = trimmed(name);
   if (text.empty()) return result;
   // A slash would be read as the surname's mark; the standard gives it no escape.
-  std::string clean = text;
+  std::string clean = name.substr(0, name.find_last_not_of(' ') + 1);
+  for (char& c : clean)
+    if (c == '/') c = '-';
+  if (surname_length > 0 && surname_start + surname_length <= clean.size()) {
+    result.surname = clean.substr(surname_start, surname_length);
+    result.given = trimmed(clean.substr(0, surname_start));
+    std::string after = trimmed(clean.substr(surname_start + surname_length));
+    if (after.starts_with(',')) after = trimmed(after.substr(1));
+    if (!after.empty()) result.given = trimmed(result.given + " " + after);
+    result.value = clean.substr(0, surname_start) + "/" + result.surname + "/" + clean.substr(surname_start + surname_length);
+    return result;
+  }
+  clean = text;
   for (char& c : clean)
     if (c == '/') c = '-';
   if (const auto comma = clean.find(','); comma != std::string::npos) {
@@ -38,17 +77,31 @@ GedcomName gedcom_name(const std::string& name) {
   return result;
 }
 
-std::string name_text(const std::string& value) {
-  std::string out;
-  for (const char c : value) {
-    if (c == '/') continue;
-    if ((c == ' ' || c == '\t') && (out.empty() || out.back() == ' ')) continue;
-    out += c == '\t' ? ' ' : c;
+PersonName joined_name(std::string_view before, std::string_view surname, std::string_view after) {
+  PersonName name;
+  join(name.text, closed_up(before));
+  const std::string kept = closed_up(surname);
+  join(name.text, kept);
+  if (!kept.empty()) {
+    name.surname_start = name.text.size() - kept.size();
+    name.surname_length = kept.size();
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  // "Sjöberg /," reads as "Sjöberg ,": no space before the comma.
-  for (std::size_t i = out.find(" ,"); i != std::string::npos; i = out.find(" ,")) out.erase(i, 1);
-  return out;
+  join(name.text, closed_up(after));
+  no_blank_before_comma(name);
+  return name;
+}
+
+PersonName person_name(std::string_view value) {
+  const std::size_t open = value.find('/');
+  if (open == std::string_view::npos) return joined_name(value, "", "");
+  std::size_t close = value.find('/', open + 1);
+  if (close == std::string_view::npos) close = value.size();
+  // Any slash after the surname's two is no mark of anything: it goes.
+  std::string rest;
+  if (close < value.size())
+    for (const char c : value.substr(close + 1))
+      if (c != '/') rest += c;
+  return joined_name(value.substr(0, open), value.substr(open + 1, close - open - 1), rest);
 }
 
 }  // namespace exchange

@@ -1,7 +1,9 @@
 // The GEDCOM importer on arbitrary bytes. A file it takes must come out as a sound data
 // base: at most 999 records, parents before their children, further marriage records right
-// behind their principal record, links and places inside the files; and the charts' own
-// loader, reading the written files, must take every record without a warning of order.
+// behind their principal record, links and places inside the files; the charts' own loader,
+// reading the written files, must take every record without a warning of order; the data
+// base check must find nothing in them; and exported (with its record identities) and
+// imported again, the data base must come back the same: export then import is a fixed point.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +11,10 @@
 #include <string>
 
 #include "charts/charts/chart_run.h"
+#include "charts/database/data_base_check.h"
+#include "console/cp437.h"
 #include "exchange/database_writer.h"
+#include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
 #include "fuzz/support/sandbox.h"
 
@@ -62,6 +67,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const charts::DataBaseLoad load = charts::open_data_base_folder(box.folder().string());
   if (load.persons != static_cast<int>(imported.contents.persons.size())) fail("the charts loaded another number of persons", static_cast<std::size_t>(load.persons));
   if (!load.warnings.empty()) fail("the charts warned on loading the imported data base", 0);
+  const charts::DataBaseCheck data_check = charts::check_data_base(box.folder().string());
+  for (const auto& finding : data_check.findings) {
+    // An empty tree is an empty data base; a date text comes back only from Kinroll's own
+    // files, whose data base held it (and whose check said so there).
+    if (finding.kind == charts::FindingKind::empty_data_base && imported.contents.persons.empty()) continue;
+    if (finding.kind == charts::FindingKind::date_form && imported.from_kinroll) continue;
+    std::fprintf(stderr, "%s\n", console::cp437::to_utf8(charts::finding_line(finding)).c_str());
+    fail("the data base check found a problem in the imported data base", static_cast<std::size_t>(finding.record));
+  }
+  const exchange::ExportedGedcom exported = exchange::export_gedcom(data_check, "02-25-1986", "3.02", imported.identities);
   box.end_run();
+  const exchange::ImportedGedcom again = exchange::import_gedcom(exported.text);
+  if (!again.error.empty()) fail(("the export does not import again: " + again.error).c_str(), 0);
+  const exchange::RecordFiles files_again = exchange::encode_data_base(again.contents);
+  if (files_again.db1 != files.db1) {
+    // The first record that differs, both ways, for the one who mends it.
+    std::size_t at = 0;
+    while (at < files.db1.size() && at < files_again.db1.size() && files.db1[at] == files_again.db1[at]) ++at;
+    at -= at % charts::kPersonRecordLength;
+    std::fprintf(stderr, "imported:  %s\nagain:     %s\n", files.db1.substr(at, charts::kPersonRecordLength).c_str(),
+                 files_again.db1.substr(at, charts::kPersonRecordLength).c_str());
+    fail("export then import gave other person records", at / charts::kPersonRecordLength + 1);
+  }
+  if (files_again.db2 != files.db2) fail("export then import gave other places", 0);
+  if (files_again.db4 != files.db4) fail("export then import gave other note pads", 0);
+  for (std::size_t n = 0; n < imported.identities.size(); ++n) {
+    // A record without an identity (an xref that cannot be written back) has nothing to keep.
+    const exchange::RecordIdentity& a = imported.identities[n];
+    const exchange::RecordIdentity& b = again.identities[n];
+    if (!a.xref.empty() && (a.xref != b.xref || a.surname_start != b.surname_start || a.surname_length != b.surname_length))
+      fail("export then import changed a record identity", n + 1);
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 // the folder as it was, and the options file written only where there is none.
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 
 const std::string kTwoPersons =
     "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Lind/\n1 SEX F\n0 @I2@ INDI\n1 NAME Olof /Lind/\n0 TRLR\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 class GedcomCommandsTest : public KinrollTest {};
 
@@ -71,11 +79,10 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
   EXPECT_EQ(refused.err, "kinroll: family/KINROL.DB1: a data base is already there; --force replaces it\n");
   EXPECT_EQ(snapshot("family"), before);
 
-  write_file("bad.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna\n2 SURN\n4 GIVN Anna\n0 TRLR\n");
+  write_file("bad.ged", "1 HEAD\n0 @I1@ INDI\n1 NAME Anna\n0 TRLR\n");
   const ProcessResult failed = kinroll({"import-gedcom", "bad.ged", "--into", "family", "--force"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err,
-            "kinroll: bad.ged:5: the level 4 jumps by more than one (the line before is level 2); nothing was written\n");
+  EXPECT_EQ(failed.err, "kinroll: bad.ged:1: the first line is level 1, not 0; nothing was written\n");
   EXPECT_EQ(snapshot("family"), before);
 
   write_file("tree.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Karl /Lind/\n1 _UID 77\n");
@@ -89,7 +96,13 @@ TEST_F(GedcomCommandsTest, ImportReplacesADataBaseOnlyWithForceAndKeepsItsOption
   EXPECT_EQ(after.at("KINROL.OPT"), before.at("KINROL.OPT"));
   EXPECT_EQ(after.at("KINROL.DB1").substr(56, 9), "Karl Lind");
   EXPECT_EQ(after.at("KINROL.DB1").size(), 86u);
-  EXPECT_EQ(after.size(), 4u);
+  // Written through the editing core: its lock, change log and undo history beside the data
+  // base, and the record identities.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : after) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.GID", "KINROL.LCK",
+                                             "KINROL.LOG", "KINROL.OPT", "KINROL.UND"}));
+  EXPECT_EQ(lines_of(after.at("KINROL.GID")).back(), "001\tI1\t6\t4");
 
   const ProcessResult missing = kinroll({"import-gedcom", "nothing.ged", "--into", "elsewhere"});
   EXPECT_EQ(missing.status, 1);
@@ -110,6 +123,72 @@ TEST_F(GedcomCommandsTest, ImportReadsAPipeAsAFileAndRefusesAFolder) {
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "kinroll: folder.ged: Is a directory\n");
   EXPECT_FALSE(fs::exists("elsewhere"));
+}
+
+// The import keeps each record's xref and surname: PERSON may be the xref, and the export
+// writes the same xrefs with the surname between the slashes where the file had it.
+TEST_F(GedcomCommandsTest, TheImportsXrefsNamePersonsAndComeBackInTheExport) {
+  write_file("tree.ged",
+             "0 HEAD\n0 @I0536@ INDI\n1 NAME Lewis Anderson /Garner/ von\n1 SEX M\n1 FAMS @F7@\n"
+             "0 @P2@ INDI\n1 NAME Ada /Lind/\n1 SEX F\n1 FAMS @F7@\n0 @K9@ INDI\n1 NAME Nils /Garner/\n1 FAMC @F7@\n"
+             "0 @F7@ FAM\n1 HUSB @I0536@\n1 WIFE @P2@\n1 CHIL @K9@\n0 TRLR\n");
+  ASSERT_EQ(kinroll({"import-gedcom", "tree.ged", "--into", "family"}).status, 0);
+  const ProcessResult persons = kinroll({"persons", "@I0536@", "--data", "family"});
+  EXPECT_EQ(persons.status, 0) << persons.err;
+  EXPECT_EQ(lines_of(persons.out), (std::vector<std::string>{
+                                       "No. S Name                       Born      Died      Fa. Mo. Sp.",
+                                       "  1 M Lewis Anderson Garner von                        0   0   2",
+                                   }));
+  const ProcessResult chart = kinroll({"chart", "descendants", "@I0536@", "--data", "family"});
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_NE(chart.out.find("Nils Garner"), std::string::npos) << chart.out;
+  EXPECT_EQ(kinroll({"persons", "@I0537@", "--data", "family"}).status, 1);
+  const ProcessResult exported = kinroll({"export-gedcom", "--data", "family"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  std::vector<std::string> records;
+  std::string record;
+  for (const auto& line : lines_of(exported.out)) {
+    if (line.starts_with("0 ")) record = line;
+    if (record.ends_with(" INDI") && (line.starts_with("0 ") || line.starts_with("1 NAME"))) records.push_back(line);
+  }
+  EXPECT_EQ(records, (std::vector<std::string>{"0 @I0536@ INDI", "1 NAME Lewis Anderson /Garner/ von", "0 @P2@ INDI",
+                                               "1 NAME Ada /Lind/", "0 @K9@ INDI", "1 NAME Nils /Garner/"}));
+}
+
+// What cannot be a GEDCOM file is refused at its first piece, and nothing is read past the
+// read limit: a device that never ends, a sparse file of NUL bytes, a file larger than the limit.
+TEST_F(GedcomCommandsTest, ImportRefusesEarlyWhatCannotBeGedcomAndReadsNoMoreThanItsLimit) {
+  write_file("letter.ged", "Dear cousin,\nhere is our family.\n");
+  write_file("sparse.ged", "");
+  fs::resize_file("sparse.ged", 3ull << 30);
+  write_file("headed.ged", "0 HEAD\n1 CHAR UTF-8\n");
+  fs::resize_file("headed.ged", 64ull << 20);
+  write_file("tree.ged", kTwoPersons);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"/dev/zero"}, "kinroll: /dev/zero: this is not a GEDCOM file: it holds a run of NUL bytes; nothing was written\n"},
+      {{"letter.ged"},
+       "kinroll: letter.ged: this is not a GEDCOM file: it does not begin with a level number (\"0 HEAD\"); nothing was "
+       "written\n"},
+      {{"sparse.ged"},
+       "kinroll: sparse.ged: the file is larger than the read limit of 1 GiB; --max-size raises it; nothing was written\n"},
+      {{"headed.ged"}, "kinroll: headed.ged: this is not a GEDCOM file: it holds a run of NUL bytes; nothing was written\n"},
+      {{"tree.ged", "--max-size", "50"},
+       "kinroll: tree.ged: the file is larger than the read limit of 50 bytes; --max-size raises it; nothing was written\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"import-gedcom"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--into", "family"});
+    const ProcessResult run = kinroll(args);
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists("family")) << c.args[0];
+  }
 }
 
 }  // namespace

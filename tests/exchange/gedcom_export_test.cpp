@@ -76,7 +76,7 @@ TEST(GedcomDates, FieldsBecomeGedcomDatesAndOddTextADatePhrase) {
       {"04JUL1776", "4 JUL 1776"}, {"  JUL1776", "JUL 1776"}, {"00JUL1776", "JUL 1776"},
       {"     1776", "1776"},       {"         ", ""},         {"31DEC1999", "31 DEC 1999"},
       {"32JAN1800", "(32JAN1800)"}, {"04XYZ1776", "(04XYZ1776)"}, {"ABOUT1800", "(ABOUT1800)"},
-      {"04JUL17  ", "(04JUL17)"},  {"04   1776", "(04   1776)"}};
+      {"04JUL17  ", "(04JUL17)"},  {"04   1776", "(04   1776)"}, {"04JUL0776", "4 JUL 776"}, {"     0085", "85"}};
   for (const auto& [field, date] : cases) EXPECT_EQ(exchange::gedcom_date(field), date) << field;
 }
 
@@ -91,7 +91,9 @@ TEST(GedcomDates, GedcomDatesBecomeFieldsWithTheirBaseDate) {
       {"abt 1776", "     1776", true},    {"BEF 3 MAR 1800", "03MAR1800", true},
       {"BET 1800 AND 1810", "     1800", true}, {"FROM JAN 1800 TO 1810", "  JAN1800", true},
       {"INT 5 MAY 1900 (about then)", "05MAY1900", true}, {"@#DJULIAN@ 11 FEB 1700", "11FEB1700", true},
-      {"11 FEB 1700/01", "11FEB1700", true}, {"(ABOUT1800)", "ABOUT1800", false},
+      {"11 FEB 1700/01", "11FEB1701", true}, {"17 MAR 1472/73", "17MAR1473", true}, {"1699/00", "     1700", true},
+      {"31 NOV 1900", "  NOV1900", true}, {"29 FEB 1900", "  FEB1900", true}, {"29 FEB 2000", "29FEB2000", false},
+      {"(ABOUT1800)", "", true},
       {"(some time in the spring)", "", true}, {"32 JAN 1800", "", true}, {"JULY 4 1776", "", true}, {"", "", false},
       {"850", "     0850", false}};
   for (const auto& c : cases) {
@@ -99,6 +101,10 @@ TEST(GedcomDates, GedcomDatesBecomeFieldsWithTheirBaseDate) {
     EXPECT_EQ(d.field, c.field) << c.value;
     EXPECT_EQ(!d.change.empty(), c.changed) << c.value << ": " << d.change;
   }
+  // Kinroll's own files give a date field's text back, counted in letters.
+  EXPECT_EQ(exchange::kinroll_date("(ABOUT1800)", true).field, "ABOUT1800");
+  EXPECT_EQ(exchange::kinroll_date("(H\xC3\xB6st 1901)", true).field, "H\xC3\xB6st 1901");
+  EXPECT_EQ(exchange::kinroll_date("(H\xC3\xB6st 1901)", true).change, "");
 }
 
 TEST(GedcomLines, LongValuesContinueWithinTheLineLimitAndReadBackWhole) {
@@ -115,9 +121,11 @@ TEST(GedcomLines, LongValuesContinueWithinTheLineLimitAndReadBackWhole) {
   }
   EXPECT_TRUE(lines[1].starts_with("1 CONC ")) << lines[1];
   EXPECT_EQ(lines.back(), "1 CONT second line");
-  const exchange::ParsedGedcom parsed = exchange::parse_gedcom_lines(writer.output());
-  ASSERT_EQ(parsed.records.size(), 1u);
-  EXPECT_EQ(parsed.records[0].full_text(), value + "\nsecond line");
+  exchange::GedcomLineReader reader(writer.output());
+  exchange::GedcomRecord record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.full_text(0), value + "\nsecond line");
+  EXPECT_FALSE(reader.next(record));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the 999 records nearest the root.
 #include "exchange/gedcom_import.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ TEST(GedcomImport, PersonsAreNumberedParentsFirstWithFurtherMarriagesBehindThePr
   EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
 }
 
+// Only what cannot be a GEDCOM file at all is refused; everything else is read with warnings.
 TEST(GedcomImport, FilesThatCannotBeReadAreRefusedWithTheirLine) {
   struct Case {
     std::string bytes;
@@ -81,17 +83,16 @@ TEST(GedcomImport, FilesThatCannotBeReadAreRefusedWithTheirLine) {
     std::string error;
   };
   const std::vector<Case> cases{
-      {kHead + "0 @I1@ INDI\nNAME Anna\n0 TRLR\n", 7, "the line has no level number"},
-      {kHead + "0 @I1@ INDI\n2 NAME Anna\n0 TRLR\n", 7, "the level 2 jumps by more than one (the line before is level 0)"},
-      {kHead + std::string("0 @I1@ INDI\n1 NAME An\0na\n0 TRLR\n", 32), 7, "this is not a text file (a control byte 0 stands in it)"},
-      {kHead + "0 @S1@ SOUR\n0 TRLR\n", 7, "the file holds no INDI record, so there is no person to import"},
-      {"0 HEAD\n1 SOUR X\n1 CHAR ANSEL\n0 @I1@ INDI\n0 TRLR\n", 3,
-       "1 CHAR ANSEL: the ANSEL character set is not read; save the file as UTF-8"},
-      {std::string("\xFF\xFE" "0\0 \0H\0", 8), 1, "the file is UTF-16; save it as UTF-8 or ANSI"},
+      {"Dear cousin,\n0 HEAD\n", 1, "this is not a GEDCOM file: it does not begin with a level number (\"0 HEAD\")"},
+      {std::string(64, '\0'), 1, "this is not a GEDCOM file: it holds a run of NUL bytes"},
+      {kHead + "0 @I1@ INDI\n1 NAME An" + std::string(20, '\0') + "na\n0 TRLR\n", 7,
+       "this is not a GEDCOM file: it holds a run of NUL bytes"},
       {"1 HEAD\n", 1, "the first line is level 1, not 0"},
+      {"0 @S1@ SOUR\n0 TRLR\n", 2, "the file holds no INDI record, so there is no person to import"},
+      {kHead + "0 @I1@ INDI\n0 TRLR\n", 0, "--root @I9@: the file has no INDI record of that name"},
   };
   for (const auto& c : cases) {
-    const exchange::ImportedGedcom imported = exchange::import_gedcom(c.bytes);
+    const exchange::ImportedGedcom imported = exchange::import_gedcom(c.bytes, {.root = c.line == 0 ? "I9" : "", .notes_for_cuts = true});
     EXPECT_EQ(imported.error, c.error) << c.bytes;
     EXPECT_EQ(imported.error_line, c.line) << c.bytes;
     EXPECT_TRUE(imported.contents.persons.empty());
@@ -168,9 +169,9 @@ TEST(GedcomImport, UTF8WithItsMarkAnsiAndIbmpcTextAllGiveTheSameName) {
   }
 }
 
-// Ten marriages: the principal record and eight further records hold nine; the tenth's child
-// is linked to the principal record.
-TEST(GedcomImport, MoreMarriagesThanRecordsAllowAreSaidAndTheirChildrenKept) {
+// Ten marriages: the principal record and eight further records hold nine; the tenth is
+// left out for both spouses, so each spouse link points back, and its child keeps both parents.
+TEST(GedcomImport, MoreMarriagesThanRecordsAllowAreLeftOutForBothSpouses) {
   std::string gedcom = kHead + "0 @H@ INDI\n1 NAME Henrik /Often/\n1 SEX M\n";
   for (int i = 1; i <= 10; ++i) gedcom += "0 @W" + std::to_string(i) + "@ INDI\n1 NAME Wife " + std::to_string(i) + "\n1 SEX F\n";
   gedcom += "0 @C@ INDI\n1 NAME Last /Child/\n";
@@ -180,18 +181,23 @@ TEST(GedcomImport, MoreMarriagesThanRecordsAllowAreSaidAndTheirChildrenKept) {
   const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom);
   ASSERT_EQ(imported.error, "");
   EXPECT_EQ(warning_lines(imported),
-            (std::vector<std::string>{"6: @H@ (Henrik Often) has 10 marriages; a person has at most 9 marriage records, so the "
-                                      "marriages after the 9th are not kept (their children are linked to the first record)"}));
+            (std::vector<std::string>{"68: @H@ (Henrik Often) has more than 9 marriages, the most a person's records hold: the "
+                                      "marriage @F10@ with @W10@ (Wife 10) is not kept (its children keep their parents)"}));
   const auto& persons = imported.contents.persons;
   ASSERT_EQ(persons.size(), 9u + 10u + 1u);
-  EXPECT_EQ(persons[0].name, "Henrik Often");
+  for (std::size_t n = 0; n < persons.size(); ++n) {
+    const int spouse = persons[n].spouse;
+    if (spouse == 0) continue;
+    EXPECT_EQ(persons[static_cast<std::size_t>(spouse - 1)].spouse, static_cast<int>(n) + 1) << n + 1;
+  }
   for (int k = 1; k < 9; ++k) {
     EXPECT_EQ(persons[static_cast<std::size_t>(k)].sequence, k + 1);
     EXPECT_EQ(persons[static_cast<std::size_t>(k)].principal, 1);
   }
+  EXPECT_EQ(persons[persons.size() - 2].name, "Wife 10");
+  EXPECT_EQ(persons[persons.size() - 2].spouse, 0);
   EXPECT_EQ(persons.back().name, "Last Child");
   EXPECT_EQ(persons.back().father, 1);
-  EXPECT_EQ(persons[persons.size() - 2].name, "Wife 10");
   EXPECT_EQ(persons.back().mother, static_cast<int>(persons.size()) - 1);
   EXPECT_EQ(imported.marriages, 9);
 }
@@ -207,7 +213,7 @@ TEST(GedcomImport, ALargeTreeKeepsThe999RecordsNearestTheRoot) {
   for (int i = 1; i < 1500; ++i)
     gedcom += "0 @F" + std::to_string(i) + "@ FAM\n1 HUSB @I" + std::to_string(i) + "@\n1 CHIL @I" + std::to_string(i + 1) + "@\n";
   gedcom += "0 TRLR\n";
-  const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom, "@I600@");
+  const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom, {.root = "@I600@"});
   ASSERT_EQ(imported.error, "");
   EXPECT_EQ(imported.persons, 999);
   EXPECT_EQ(imported.left_out, 501);
@@ -218,7 +224,47 @@ TEST(GedcomImport, ALargeTreeKeepsThe999RecordsNearestTheRoot) {
   EXPECT_EQ(imported.contents.persons.back().name, "P1099 Line");
   for (std::size_t n = 1; n < imported.contents.persons.size(); ++n)
     ASSERT_EQ(imported.contents.persons[n].father, static_cast<int>(n)) << n;
-  EXPECT_EQ(exchange::import_gedcom(gedcom, "I9999").error, "--root @I9999@: the file has no INDI record of that name");
+  EXPECT_EQ(exchange::import_gedcom(gedcom, {.root = "I9999"}).error, "--root @I9999@: the file has no INDI record of that name");
+}
+
+// A file whose first INDI stands alone, then families of 600, 200 and 300 persons: without
+// --root the largest family comes first, whole, then the next largest, then the nearest 99 of
+// the third; the lone person is left out, and the summary says so.
+TEST(GedcomImport, BeyondTheRecordsTheLargestFamiliesAreKeptFirst) {
+  std::string gedcom = kHead + "0 @LONE@ INDI\n1 NAME Lone /Person/\n";
+  std::string families;
+  auto line_of = [&](const std::string& prefix, int count) {
+    for (int i = 1; i <= count; ++i) {
+      gedcom += "0 @" + prefix + std::to_string(i) + "@ INDI\n1 NAME " + prefix + std::to_string(i) + " /Line/\n";
+      if (i > 1) families += "0 @" + prefix + "F" + std::to_string(i) + "@ FAM\n1 HUSB @" + prefix + std::to_string(i - 1) +
+                            "@\n1 CHIL @" + prefix + std::to_string(i) + "@\n";
+    }
+  };
+  line_of("A", 600);
+  line_of("C", 200);
+  line_of("B", 300);
+  gedcom += families + "0 TRLR\n";
+  const exchange::ImportedGedcom imported = exchange::import_gedcom(gedcom);
+  ASSERT_EQ(imported.error, "");
+  EXPECT_EQ(imported.root, "A1");
+  EXPECT_EQ(imported.persons, 999);
+  EXPECT_EQ(imported.left_out, 102);
+  EXPECT_EQ(imported.kept, "the family of @A1@ (600 persons) is kept whole, and 2 more families, largest first, as far "
+                           "as the 999 records reach");
+  std::vector<std::string> kept;
+  for (const auto& id : imported.identities) kept.push_back(id.xref);
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 600; ++i) expected.push_back("A" + std::to_string(i));
+  for (int i = 1; i <= 300; ++i) expected.push_back("B" + std::to_string(i));
+  for (int i = 1; i <= 99; ++i) expected.push_back("C" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
+  // Around a root of a smaller family, its nearest come first.
+  const exchange::ImportedGedcom around = exchange::import_gedcom(gedcom, {.root = "@C100@", .notes_for_cuts = true});
+  EXPECT_EQ(around.kept, "the family of @C100@ (200 persons) is kept whole, and 2 more families, largest first, as far "
+                         "as the 999 records reach");
+  EXPECT_EQ(around.left_out, 102);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "charts/database/person_table.h"
 #include "charts/database/records.h"
 #include "console/cp437.h"
+#include "editing/store.h"
 #include "exchange/gedcom_dates.h"
 #include "exchange/person_names.h"
 #include "exchange/text_encoding.h"
@@ -150,6 +151,40 @@ std::vector<std::string> gramps_complaints(const std::string& log) {
   return found;
 }
 
+// A PAF file in ANSEL (diacritics before their letters), and a Family Tree Maker file in
+// UTF-16 with its byte order mark: each read by Gramps and by Kinroll.
+const std::string kAnselFile =
+    "0 HEAD\r\n1 SOUR PAF\r\n2 VERS 5.2.18.0\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR ANSEL\r\n"
+    "0 @I1@ INDI\r\n1 NAME J\xE8ons /\xEA" "Akerlund/\r\n1 SEX M\r\n1 BIRT\r\n2 DATE 4 JUL 1776\r\n2 PLAC V\xE8" "aster\xEA" "as\r\n"
+    "1 FAMS @F1@\r\n0 @I2@ INDI\r\n1 NAME Ren\xE2" "ee /\xA5lund/\r\n1 SEX F\r\n1 BIRT\r\n2 DATE 2 FEB 1780\r\n"
+    "2 PLAC G\xE8oteborg\r\n1 FAMS @F1@\r\n0 @I3@ INDI\r\n1 NAME Fran\xF0" "cois /\xE8Ohman/\r\n1 SEX M\r\n1 BIRT\r\n"
+    "2 DATE 1 MAR 1801\r\n1 FAMC @F1@\r\n0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n1 MARR\r\n"
+    "2 DATE 12 MAY 1800\r\n2 PLAC Uppsala\r\n0 TRLR\r\n";
+
+std::string utf16_little_endian(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t u = console::cp437::next_utf8(utf8, i).value_or(0xFFFD);
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+const std::string kUtf16File = utf16_little_endian(
+    "0 HEAD\r\n1 SOUR FTW\r\n1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n"
+    "1 NAME Zoë /Sjöberg/\r\n1 SEX F\r\n1 BIRT\r\n2 DATE 12 MAR 1850\r\n2 PLAC Göteborg\r\n1 FAMS @F1@\r\n"
+    "0 @I2@ INDI\r\n1 NAME Åke /Nyström/\r\n1 SEX M\r\n1 FAMS @F1@\r\n0 @I3@ INDI\r\n1 NAME Märta /Nyström/\r\n"
+    "1 SEX F\r\n1 BIRT\r\n2 DATE 3 APR 1875\r\n1 FAMC @F1@\r\n0 @F1@ FAM\r\n1 HUSB @I2@\r\n1 WIFE @I1@\r\n"
+    "1 CHIL @I3@\r\n0 TRLR\r\n");
+
+// A tree with xrefs of Gramps' own form and surnames of two words: imported
+// here, exported, read by Gramps and given back, then imported here again.
+const std::string kXrefFile =
+    "0 HEAD\n1 CHAR UTF-8\n0 @I0536@ INDI\n1 NAME Carl Gustaf /von Essen/\n1 SEX M\n1 FAMS @F0007@\n"
+    "0 @I0044@ INDI\n1 NAME Ada /Lind/\n1 SEX F\n1 FAMS @F0007@\n0 @I0100@ INDI\n1 NAME Nils /von Essen/\n1 SEX M\n"
+    "1 BIRT\n2 DATE 4 JUL 1901\n1 FAMC @F0007@\n0 @F0007@ FAM\n1 HUSB @I0536@\n1 WIFE @I0044@\n1 CHIL @I0100@\n0 TRLR\n";
+
 class GrampsTest : public KinrollTest {
  protected:
   static void SetUpTestSuite() {
@@ -158,6 +193,12 @@ class GrampsTest : public KinrollTest {
     export_status_ = shell("KINROLL_TODAY=12-24-1985 " + kinroll_tool() + " export-gedcom --data " +
                            KINROLL_SAMPLE_DIR + " -o " + (work_ / "sample.ged").string() + " 2>" +
                            (work_ / "export.err").string());
+    write_file((work_ / "ansel.ged").string(), kAnselFile);
+    write_file((work_ / "utf16.ged").string(), kUtf16File);
+    write_file((work_ / "xrefs.ged").string(), kXrefFile);
+    shell(kinroll_tool() + " import-gedcom " + (work_ / "xrefs.ged").string() + " --into " + (work_ / "xrefs").string() +
+          " >/dev/null 2>&1 && " + kinroll_tool() + " export-gedcom --data " + (work_ / "xrefs").string() + " -o " +
+          (work_ / "xrefs-export.ged").string() + " 2>/dev/null");
     gramps_ = shell("command -v gramps >/dev/null 2>&1") == 0 && !example_tree().empty();
     if (!gramps_) return;
     // CTest runs each test in a process of its own: Gramps' exports are kept in the build
@@ -172,6 +213,12 @@ class GrampsTest : public KinrollTest {
     const std::string example_key = std::to_string(fs::file_size(example)) + "-" +
                                     std::to_string(fs::last_write_time(example).time_since_epoch().count());
     sample_export_ = cache / ("sample-" + sample_key + ".ged");
+    auto keyed = [&cache](const std::string& name, const fs::path& input) {
+      return cache / (name + "-" + std::to_string(std::hash<std::string>{}(file_text(input))) + ".ged");
+    };
+    ansel_export_ = keyed("ansel", work_ / "ansel.ged");
+    utf16_export_ = keyed("utf16", work_ / "utf16.ged");
+    xrefs_export_ = keyed("xrefs", work_ / "xrefs-export.ged");
     example_export_ = cache / ("example-" + example_key + ".ged");
     // Each run has a home of its own (Gramps keeps its trees there) and a time limit; its
     // export is renamed into the cache only when Gramps has ended.
@@ -184,6 +231,9 @@ class GrampsTest : public KinrollTest {
     std::string runs;
     if (!fs::exists(sample_export_)) runs += "(" + run("sample", "sample.ged", sample_export_) + ") & ";
     if (!fs::exists(example_export_)) runs += "(" + run("example", example.string(), example_export_) + ") & ";
+    if (!fs::exists(ansel_export_)) runs += "(" + run("ansel", "ansel.ged", ansel_export_) + ") & ";
+    if (!fs::exists(utf16_export_)) runs += "(" + run("utf16", "utf16.ged", utf16_export_) + ") & ";
+    if (!fs::exists(xrefs_export_)) runs += "(" + run("xrefs", "xrefs-export.ged", xrefs_export_) + ") & ";
     if (!runs.empty()) shell(runs + "wait");
     ::flock(lock, LOCK_UN);
     ::close(lock);
@@ -196,6 +246,9 @@ class GrampsTest : public KinrollTest {
   static fs::path work_;
   static fs::path sample_export_;   // Gramps' export of the sample (its log beside it, .log)
   static fs::path example_export_;  // Gramps' export of its example tree
+  static fs::path ansel_export_;    // Gramps' exports of the ANSEL and UTF-16 files
+  static fs::path utf16_export_;
+  static fs::path xrefs_export_;    // Gramps' export of Kinroll's export of kXrefFile
   static bool gramps_;
   static int export_status_;
 };
@@ -203,6 +256,9 @@ class GrampsTest : public KinrollTest {
 fs::path GrampsTest::work_;
 fs::path GrampsTest::sample_export_;
 fs::path GrampsTest::example_export_;
+fs::path GrampsTest::ansel_export_;
+fs::path GrampsTest::utf16_export_;
+fs::path GrampsTest::xrefs_export_;
 bool GrampsTest::gramps_ = false;
 int GrampsTest::export_status_ = -1;
 
@@ -420,6 +476,69 @@ TEST_F(GrampsTest, GrampsExampleTreeImportedAroundOnePersonIsChartedWithItsAnces
     if (!ours.count(slot) || ours.at(slot) != form) differences += "\n  only in Gramps: " + std::to_string(slot) + " " + form;
   EXPECT_EQ(differences, "");
   EXPECT_EQ(ours.size(), expected.size());
+}
+
+TEST_F(GrampsTest, AnAnselAndAUtf16FileGiveTheSamePersonsReadByGrampsAndByKinroll) {
+  if (!gramps_) GTEST_SKIP() << "gramps is not installed";
+  struct Case {
+    const char* name;
+    fs::path original;
+    fs::path gramps_export;
+    std::vector<std::string> persons;  // as describe_data_base gives them
+  };
+  const std::vector<Case> cases{
+      {"ANSEL", work_ / "ansel.ged", ansel_export_,
+       {"François Öhman *01MAR1801 sex 1 born  died            father Jöns Åkerlund *04JUL1776 mother Renée Ælund "
+        "*02FEB1780 notes",
+        "Jöns Åkerlund *04JUL1776 sex 1 born Västerås died            father - mother - notes married Renée Ælund "
+        "*02FEB1780 @12MAY1800 Uppsala",
+        "Renée Ælund *02FEB1780 sex 2 born Göteborg died            father - mother - notes married Jöns Åkerlund "
+        "*04JUL1776 @12MAY1800 Uppsala"}},
+      {"UTF-16", work_ / "utf16.ged", utf16_export_,
+       {"Märta Nyström *03APR1875 sex 2 born  died            father Åke Nyström *          mother Zoë Sjöberg "
+        "*12MAR1850 notes",
+        "Zoë Sjöberg *12MAR1850 sex 2 born Göteborg died            father - mother - notes married Åke Nyström *  "
+        "        @          ",
+        "Åke Nyström *          sex 1 born  died            father - mother - notes married Zoë Sjöberg *12MAR1850 @  "
+        "        "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fs::exists(c.gramps_export)) << file_text(c.gramps_export.string() + ".log");
+    const Imported ours = import_file(c.original, dir / (std::string(c.name) + "-here"));
+    const Imported theirs = import_file(c.gramps_export, dir / (std::string(c.name) + "-gramps"));
+    ASSERT_EQ(ours.status, 0) << ours.summary;
+    ASSERT_EQ(theirs.status, 0) << theirs.summary;
+    EXPECT_EQ(ours.warnings, std::vector<std::string>{});
+    EXPECT_EQ(describe_data_base(dir / (std::string(c.name) + "-here")), c.persons);
+    EXPECT_EQ(describe_data_base(dir / (std::string(c.name) + "-gramps")), c.persons);
+  }
+}
+
+TEST_F(GrampsTest, ARoundTripThroughGrampsKeepsTheXrefsAndSurnames) {
+  if (!gramps_) GTEST_SKIP() << "gramps is not installed";
+  ASSERT_TRUE(fs::exists(xrefs_export_)) << file_text(xrefs_export_.string() + ".log");
+  const Imported back = import_file(xrefs_export_, dir / "xrefs-back");
+  ASSERT_EQ(back.status, 0) << back.summary;
+  std::string problem;
+  std::vector<std::vector<std::string>> identities;
+  for (const fs::path& folder : {work_ / "xrefs", dir / "xrefs-back"}) {
+    charts::open_data_base_folder(folder.string());
+    std::vector<std::string> described;
+    const std::vector<editing::Identity> ids = editing::read_identities(folder.string(), problem);
+    EXPECT_EQ(problem, "");
+    charts::open_data_base_folder(folder.string());
+    for (int n = 1; n <= charts::person_count; ++n)
+      described.push_back(console::cp437::to_utf8(charts::person(n).name) + " @" + ids.at(static_cast<std::size_t>(n - 1)).xref +
+                          "@ " + std::to_string(ids.at(static_cast<std::size_t>(n - 1)).surname_start) + "+" +
+                          std::to_string(ids.at(static_cast<std::size_t>(n - 1)).surname_length));
+    // Gramps writes its records in an order of its own.
+    std::sort(described.begin(), described.end());
+    identities.push_back(described);
+  }
+  EXPECT_EQ(identities.front(), (std::vector<std::string>{"Ada Lind @I0044@ 5+4", "Carl Gustaf von Essen @I0536@ 13+9",
+                                                          "Nils von Essen @I0100@ 6+9"}));
+  EXPECT_EQ(identities.back(), identities.front());
 }
 
 }  // namespace
