@@ -342,43 +342,34 @@ struct DescendantsLayout {
       for (std::size_t child : tidy[i].children) join(i, child);
   }
 
+  // The bus runs half way between a person's row and their marriages' row, and close above
+  // the children's row; to the right, half way between the columns.
   void join(std::size_t upper, std::size_t lower) {
-    const int level = tidy[upper].level;
-    if (direction == Direction::down) {
-      const double bus = level % 2 == 0 ? level_at[static_cast<std::size_t>(level)] + person_height + kBandGap / 2
-                                        : level_at[static_cast<std::size_t>(level)] + spouse_height + kBandGap;
-      join_down(upper, lower, bus);
-    } else {
-      join_right(upper, lower, level_at[static_cast<std::size_t>(level + 1)] - column_gap(level + 1) / 2);
-    }
+    const auto level = static_cast<std::size_t>(tidy[upper].level);
+    const double bus = direction == Direction::right ? level_at[level + 1] - column_gap(static_cast<int>(level) + 1) / 2
+                       : level % 2 == 0            ? level_at[level] + person_height + kBandGap / 2
+                                                   : level_at[level] + spouse_height + kBandGap;
+    join_boxes(upper, lower, bus);
   }
 
-  // From the middle of the left box's right edge across to the bus, along it, and into the
-  // middle of the right box's left edge.
-  void join_right(std::size_t left_index, std::size_t right_index, double bus) {
-    const Box& left = picture.boxes[left_index];
-    const Box& right = picture.boxes[right_index];
-    const double from = left.y + left.height / 2;
-    const double to = right.y + right.height / 2;
-    if (from == to) {
-      picture.connectors.push_back(Connector{{{left.right(), from}, {right.x, to}}});
-      return;
-    }
-    picture.connectors.push_back(Connector{{{left.right(), from}, {bus, from}, {bus, to}, {right.x, to}}});
-  }
 
-  // From the middle of the upper box's bottom edge down to the bus, along it, and down into
-  // the middle of the lower box's top edge.
-  void join_down(std::size_t upper_index, std::size_t lower_index, double bus) {
+  // From the middle of the parent's edge that faces its children (the bottom, or the right)
+  // to the bus, along it, and into the middle of the child's facing edge.
+  void join_boxes(std::size_t upper_index, std::size_t lower_index, double bus) {
     const Box& upper = picture.boxes[upper_index];
     const Box& lower = picture.boxes[lower_index];
-    const double from = upper.x + upper.width / 2;
-    const double to = lower.x + lower.width / 2;
+    const bool down = direction == Direction::down;
+    const double from = down ? upper.x + upper.width / 2 : upper.y + upper.height / 2;
+    const double to = down ? lower.x + lower.width / 2 : lower.y + lower.height / 2;
+    const double start = down ? upper.bottom() : upper.right();
+    const double end = down ? lower.y : lower.x;
+    // A point by its place along the breadth and along the depth.
+    const auto at = [down](double breadth, double depth) { return down ? Point{breadth, depth} : Point{depth, breadth}; };
     if (from == to) {
-      picture.connectors.push_back(Connector{{{from, upper.bottom()}, {to, lower.y}}});
+      picture.connectors.push_back(Connector{{at(from, start), at(to, end)}});
       return;
     }
-    picture.connectors.push_back(Connector{{{from, upper.bottom()}, {from, bus}, {to, bus}, {to, lower.y}}});
+    picture.connectors.push_back(Connector{{at(from, start), at(from, bus), at(to, bus), at(to, end)}});
   }
 };
 

@@ -27,21 +27,6 @@ void append_tenths(std::string& out, long tenths) {
   }
 }
 
-// A length to a tenth of a point: finer than any screen shows.
-void append_number(std::string& out, double value) { append_tenths(out, std::lround(value * 10)); }
-
-void append_escaped(std::string& out, const std::string& utf8) {
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-}
 
 const char* box_class(const Box& box) {
   switch (box.kind) {
@@ -170,6 +155,22 @@ class Writer {
 };
 
 }  // namespace
+
+// A length to a tenth of a point: finer than any screen shows.
+void append_number(std::string& out, double value) { append_tenths(out, std::lround(value * 10)); }
+
+void append_escaped(std::string& out, const std::string& utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+}
 
 std::string svg_style(const std::string& family) {
   const auto px = [](double size) {

@@ -23,6 +23,11 @@ enum class SvgKind {
   element,   // an <svg> element for an HTML page whose stylesheet holds kSvgStyle
 };
 
+// A length to a tenth of a point, and UTF-8 text escaped for XML, as every hand-written SVG
+// puts them.
+void append_number(std::string& out, double value);
+void append_escaped(std::string& out, const std::string& utf8);
+
 // The picture as SVG; with `links`, every box they give an address becomes a link.
 std::string picture_svg(const Picture& picture, SvgKind kind, const BoxLinks& links = {});
 

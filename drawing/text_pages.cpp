@@ -3,10 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+#include <utility>
 
 #include "console/cp437.h"
 #include "drawing/box_characters.h"
@@ -14,6 +12,7 @@
 #include "drawing/failure.h"
 #include "drawing/font.h"
 #include "drawing/render.h"
+#include "drawing/svg_picture.h"
 #include "drawing/typesetter.h"
 
 namespace drawing {
@@ -156,30 +155,6 @@ std::string render_pdf(const std::vector<std::string>& lines, const std::string&
   return out;
 }
 
-// A number as SVG takes it: two decimals at most, no trailing zeros.
-std::string svg_number(double value) {
-  std::array<char, 32> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
-  std::string number(text.data(), error == std::errc() ? end : text.data());
-  if (number.find('.') != std::string::npos) {
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') number.pop_back();
-  }
-  return number == "-0" ? "0" : number;
-}
-
-void append_xml_text(std::string& out, const std::string& utf8) {
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
-
 // The lines as an SVG of real text, written straight out: a reader finds and copies the
 // names, and the picture takes a hundred bytes or so a line (cairo's glyph-by-glyph SVG took
 // 7 KB a line, and its memory three times that). Each run of ordinary characters is one
@@ -189,30 +164,32 @@ std::string svg_of_text(const std::vector<std::string>& lines, const std::string
                         double height) {
   std::string out;
   out.reserve(512 + lines.size() * 96);
-  const std::string w = svg_number(width), h = svg_number(height);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "pt\" height=\"" +
-         h + "pt\" viewBox=\"0 0 " + w + " " + h + "\" xml:space=\"preserve\">\n<rect width=\"" + w + "\" height=\"" + h +
-         "\" fill=\"#fff\"/>\n<text x=\"" + svg_number(kMargin) + "\" y=\"" + svg_number(kMargin + 11) + "\" font-family=\"'" +
-         font_family(FontStyle::proportional) + "', sans-serif\" font-weight=\"bold\" font-size=\"11\">";
-  append_xml_text(out, console::cp437::to_utf8(title));
-  out += "</text>\n<g font-family=\"'" + cells.family + "', monospace\" font-size=\"" + svg_number(cells.size) + "\">\n";
-  std::string strokes, areas;
-  double line_width = 0;
+  const auto number = [&](double value) -> std::string& {
+    append_number(out, value);
+    return out;
+  };
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  number(width) += "pt\" height=\"";
+  number(height) += "pt\" viewBox=\"0 0 ";
+  number(width) += " ";
+  number(height) += "\" xml:space=\"preserve\">\n<rect width=\"";
+  number(width) += "\" height=\"";
+  number(height) += "\" fill=\"#fff\"/>\n<text x=\"";
+  number(kMargin) += "\" y=\"";
+  number(kMargin + 11) += "\" font-family=\"'" + font_family(FontStyle::proportional) + "', sans-serif\" font-weight=\"bold\" font-size=\"11\">";
+  append_escaped(out, console::cp437::to_utf8(title));
+  out += "</text>\n<g font-family=\"'" + cells.family + "', monospace\" font-size=\"";
+  number(cells.size) += "\">\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const double baseline = kMargin + kHeaderHeight + (static_cast<double>(i) + 0.8) * cells.line_height;
     const double top = baseline - cells.size * 0.8 - (cells.line_height - cells.size) / 2;
-    const std::string y = svg_number(baseline);
+    std::vector<BoxShape> shapes;
     std::size_t column = 0;
     while (column < line.size()) {
       const double x = kMargin + static_cast<double>(column) * cells.advance;
-      if (const auto shape = box_character_shape(static_cast<unsigned char>(line[column]), x, top, cells.advance, cells.line_height)) {
-        line_width = std::max(line_width, shape->line_width);
-        for (const auto& [x0, y0, x1, y1] : shape->strokes)
-          strokes += "M" + svg_number(x0) + " " + svg_number(y0) + "L" + svg_number(x1) + " " + svg_number(y1);
-        for (const auto& [left, up, cell_width, cell_height] : shape->areas)
-          areas += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(up) + "\" width=\"" + svg_number(cell_width) +
-                   "\" height=\"" + svg_number(cell_height) + "\" fill-opacity=\"" + svg_number(shape->opacity) + "\"/>\n";
+      if (auto shape = box_character_shape(static_cast<unsigned char>(line[column]), x, top, cells.advance, cells.line_height)) {
+        shapes.push_back(std::move(*shape));
         ++column;
         continue;
       }
@@ -221,21 +198,43 @@ std::string svg_of_text(const std::vector<std::string>& lines, const std::string
       const std::size_t first = line.find_first_not_of(' ', column);
       if (first < end) {
         const std::size_t last = line.find_last_not_of(' ', end - 1) + 1;
-        out += "<text x=\"" + svg_number(kMargin + static_cast<double>(first) * cells.advance) + "\" y=\"" + y +
-               "\" textLength=\"" + svg_number(static_cast<double>(last - first) * cells.advance) +
-               "\" lengthAdjust=\"spacingAndGlyphs\">";
-        append_xml_text(out, console::cp437::to_utf8(line.substr(first, last - first)));
+        out += "<text x=\"";
+        number(kMargin + static_cast<double>(first) * cells.advance) += "\" y=\"";
+        number(baseline) += "\" textLength=\"";
+        number(static_cast<double>(last - first) * cells.advance) += "\" lengthAdjust=\"spacingAndGlyphs\">";
+        append_escaped(out, console::cp437::to_utf8(line.substr(first, last - first)));
         out += "</text>\n";
       }
       column = end;
     }
-    if (!strokes.empty()) {
-      out += "<path d=\"" + strokes + "\" stroke=\"#000\" stroke-width=\"" + svg_number(line_width) +
-             "\" stroke-linecap=\"square\" fill=\"none\"/>\n";
-      strokes.clear();
+    // The line's strokes as one path, its shaded and block areas each a rectangle.
+    bool path = false;
+    for (const BoxShape& shape : shapes) {
+      for (const auto& [x0, y0, x1, y1] : shape.strokes) {
+        out += path ? "M" : "<path d=\"M";
+        path = true;
+        number(x0) += " ";
+        number(y0) += "L";
+        number(x1) += " ";
+        number(y1);
+      }
     }
-    out += areas;
-    areas.clear();
+    if (path) {
+      out += "\" stroke=\"#000\" stroke-width=\"";
+      number(cells.advance / 10) += "\" stroke-linecap=\"square\" fill=\"none\"/>\n";
+    }
+    for (const BoxShape& shape : shapes) {
+      for (const auto& [left, up, cell_width, cell_height] : shape.areas) {
+        out += "<rect x=\"";
+        number(left) += "\" y=\"";
+        number(up) += "\" width=\"";
+        number(cell_width) += "\" height=\"";
+        number(cell_height) += "\" fill-opacity=\"";
+        // The shades are quarters: a tenth of a point is too coarse for them.
+        out += shape.opacity >= 1 ? "1" : "0." + std::to_string(std::lround(shape.opacity * 100));
+        out += "\"/>\n";
+      }
+    }
   }
   out += "</g>\n</svg>\n";
   return out;

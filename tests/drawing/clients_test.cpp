@@ -190,9 +190,9 @@ TEST_F(ClientsTest, TextChartAsOnePicture) {
                                            console::cp437::from_utf8("└────────┘"), console::cp437::from_utf8("▒█")};
   const std::string boxes = drawing::render_text(framed, "FRAME", output(Format::svg, true));
   expect_sound_svg(boxes);
-  EXPECT_NE(boxes.find("textLength=\"42.14\" lengthAdjust=\"spacingAndGlyphs\">A &amp; &lt;B&gt;</text>"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("textLength=\"42.1\" lengthAdjust=\"spacingAndGlyphs\">A &amp; &lt;B&gt;</text>"), std::string::npos) << boxes;
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 13) << "5 lines of head and title, 1 text, 3 paths of frame lines, 2 areas, 2 of foot";
-  EXPECT_NE(boxes.find("fill-opacity=\"0.5\""), std::string::npos);
+  EXPECT_NE(boxes.find("fill-opacity=\"0.50\""), std::string::npos);
 }
 
 // A text chart taller than a PNG can be is refused with the most lines one holds; PDF takes it.
