@@ -104,6 +104,10 @@ std::string folder_of(const std::string& path) {
   return parent.empty() ? "." : parent.string();
 }
 
+bool all_digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The descriptor a name such as /dev/stdout or /dev/fd/3 stands for, -1 for another name.
 // Such a name is the caller's own open file and is written where it stands, as a shell does.
 int descriptor_named(const std::string& output) {
@@ -111,9 +115,7 @@ int descriptor_named(const std::string& output) {
   if (output == "/dev/stderr") return STDERR_FILENO;
   for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
     if (!output.starts_with(prefix) || output.size() == prefix.size() || output.size() > prefix.size() + 4) continue;
-    const std::string digits = output.substr(prefix.size());
-    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    return std::stoi(digits);
+    if (const std::string digits = output.substr(prefix.size()); all_digits(digits)) return std::stoi(digits);
   }
   return -1;
 }
@@ -134,10 +136,6 @@ std::string followed(const std::string& output) {
     path = next.is_absolute() ? next.string() : (fs::path(folder_of(path)) / next).string();
   }
   fail(output, ELOOP);
-}
-
-bool all_digits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // The writer's process named in a temporary name of temporary_name_pattern's form, 0 when
