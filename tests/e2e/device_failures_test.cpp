@@ -131,21 +131,52 @@ const DeviceCase kDeviceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Devices, DeviceFailureTable, ::testing::ValuesIn(kDeviceCases),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
 
-// OPEN of a Diskette-File that cannot be created: the message, and the file stays closed,
-// so the chart after it is shown and written nowhere else.
-TEST_F(DeviceFailureTerminal, OpenOfADisketteFileThatCannotBeCreatedSaysWhyAndStaysClosed) {
-  fs::create_directory(dir_.path() / "KINROL.RPT");
+struct OpenRefusal {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& home)> prepare;
+  std::string message;  // row 25 after OPEN
+};
+
+class DisketteOpenRefusal : public DeviceFailureTerminal, public ::testing::WithParamInterface<OpenRefusal> {
+ protected:
+  TempDir home_;  // a folder of the user's outside the data folder
+};
+
+const std::string kUsersFile = "alias ll='ls -l'\n";
+
+// OPEN of a Diskette-File that cannot be created, or that a received data folder linked to a
+// file of the user's elsewhere: the message, and the file stays closed, so the chart after it
+// is shown and written nowhere else.
+TEST_P(DisketteOpenRefusal, SaysWhyAndTheFileStaysClosed) {
+  std::ofstream(home_.path() / "bashrc") << kUsersFile;
+  GetParam().prepare(dir_.path(), home_.path());
   ASSERT_NO_FATAL_FAILURE(start());
   press("o", 3, kOptionsMenu);
   press("d", 3, kDisketteMenu);
-  press("o", 25, "Diskette-File error: Is a directory ... " + kPause);
+  press("o", 25, GetParam().message);
   press("Escape", 25, "");
   press("Escape", 3, kOptionsMenu);
   press("Escape", 3, kMainMenu);
   ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
   EXPECT_EQ(session_->row(3), std::string(80, '='));
-  EXPECT_TRUE(fs::is_empty(dir_.path() / "KINROL.RPT"));
+  EXPECT_EQ(file_text(home_.path() / "bashrc"), kUsersFile);
+  // The folder that stood as the Diskette-File took no file either.
+  if (fs::is_directory(dir_.path() / "KINROL.RPT")) {
+    EXPECT_TRUE(fs::is_empty(dir_.path() / "KINROL.RPT"));
+  }
 }
+
+const OpenRefusal kOpenRefusals[] = {
+    {"AFolder", [](const fs::path& d, const fs::path&) { fs::create_directory(d / "KINROL.RPT"); },
+     "Diskette-File error: Is a directory ... " + kPause},
+    // Chart lines hold the folder's names and notes: they must not reach a shell's start file.
+    {"ALinkOutOfTheDataFolder",
+     [](const fs::path& d, const fs::path& home) { fs::create_symlink(home / "bashrc", d / "KINROL.RPT"); },
+     "Diskette-File error: a link out of its folder ... " + kPause},
+};
+
+INSTANTIATE_TEST_SUITE_P(Diskette, DisketteOpenRefusal, ::testing::ValuesIn(kOpenRefusals),
+                         [](const ::testing::TestParamInfo<OpenRefusal>& info) { return std::string(info.param.name); });
 
 // A person file that cannot be opened: the message names it, the data base reads as empty
 // for that SELECT; once the file can be read, the next SELECT finds the family.

@@ -1,6 +1,7 @@
-// The real charts program on a data folder received from someone else: a data base file,
-// KINROL.OPT or the Diskette-File that is a link out of the folder is refused with its name,
-// on row 25 or on the restored terminal, and the file it leads to is neither shown nor changed.
+// The real charts program on a data folder received from someone else: a data base file or
+// KINROL.OPT that is a link out of the folder is refused with its name, on row 25 or on the
+// restored terminal, and the file it leads to is neither shown nor changed. (The Diskette-File
+// linked out of it: device_failures_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,21 +55,6 @@ TEST_F(ReceivedFolderTerminal, AnOptionsFileLinkedOutOfTheFolderEndsTheStartWith
   expect_screen(screen_of({"KINROL.OPT: a link out of its folder", ended_line(1)}));
   EXPECT_EQ(file_text(home_.path() / "id_ed25519"), kSecret);
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "KINROL.OPT"));
-}
-
-// A Diskette-File linked to the user's shell start file would receive chart lines that hold
-// the folder's names: OPEN refuses it and the file stays closed.
-TEST_F(ReceivedFolderTerminal, ADisketteFileLinkedOutOfTheFolderIsNotOpened) {
-  link_to_private_file("KINROL.RPT");
-  ASSERT_NO_FATAL_FAILURE(start_at_main_menu(program_line(kCharts)));
-  press("o", 3, kOptionsMenu);
-  press("d", 3, kDisketteMenu);
-  press("o", 25, "Diskette-File error: a link out of its folder ... " + kPause);
-  press("Escape", 25, "");
-  press("Escape", 3, kOptionsMenu);
-  press("Escape", 3, kMainMenu);
-  ASSERT_NO_FATAL_FAILURE(chart_ingrid(kPause));
-  EXPECT_EQ(file_text(home_.path() / "id_ed25519"), kSecret);
 }
 
 }  // namespace
