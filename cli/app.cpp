@@ -98,6 +98,12 @@ const bool help_registered = register_command(1000, add_help_command);
 
 }  // namespace
 
+void add_quiet_option(CLI::App& command, bool& quiet) {
+  command.add_flag("-q,--quiet", quiet, "Count the warnings in the summary line instead of listing them");
+}
+
+std::string warnings_count(std::size_t count) { return std::to_string(count) + (count == 1 ? " warning" : " warnings"); }
+
 bool register_command(int order, CommandSetup setup) {
   registry().push_back({order, setup});
   return true;

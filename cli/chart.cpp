@@ -3,9 +3,12 @@
 #include "cli/chart.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string_view>
 
+#include "charts/charts/ancestors.h"
+#include "charts/charts/pedigree.h"
 #include "cli/chart_drawing.h"
 #include "cli/command.h"
 #include "charts/shell/settings.h"
@@ -18,6 +21,32 @@ namespace {
 
 // The GENERATIONS prompt takes two characters and asks again for a value not above 0.
 constexpr int kMaxGenerations = 99;
+
+// A pedigree and an ancestors chart stop at their last generation, and a family group
+// sheet, a relationship and a scan have none: a request beyond that is said, not dropped.
+void say_generations_shown(charts::ChartKind kind, const ChartOptions& o) {
+  if (!o.generations_given) return;
+  const int asked = std::stoi(o.generations);
+  auto notice = [](const std::string& text) { std::cerr << "kinroll: notice: " << text << '\n'; };
+  switch (kind) {
+    case charts::ChartKind::pedigree:
+    case charts::ChartKind::ancestors: {
+      const bool pedigree = kind == charts::ChartKind::pedigree;
+      const int most = pedigree ? charts::kPedigreeGenerations : charts::kAncestorsGenerations;
+      if (asked > most)
+        notice("--generations " + o.generations + ": " + (pedigree ? "a pedigree" : "an ancestors") + " chart has " +
+               std::to_string(most) + " generations at most; it shows " + std::to_string(most));
+      return;
+    }
+    case charts::ChartKind::descendants: return;
+    case charts::ChartKind::family:
+    case charts::ChartKind::relations:
+    case charts::ChartKind::scan:
+      notice("--generations: a " + std::string(kind == charts::ChartKind::family ? "family group sheet" : kind == charts::ChartKind::relations ? "relationship" : "names scan") +
+             " has no generations; it is left aside");
+      return;
+  }
+}
 
 void check_generations(const std::string& text) {
   const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -68,7 +97,9 @@ void add_chart_options(CLI::App& command, ChartOptions& o) {
       ->required()
       ->check(CLI::IsMember({"pedigree", "ancestors", "descendants", "family", "relations", "scan"}));
   command.add_option("PERSON", o.person, "Person number or name text (scan: the partial name)")->required();
-  command.add_option("-g,--generations", o.generations, "Generations to chart (default 4)")->option_text("N");
+  command.add_option("-g,--generations", o.generations, "Generations to chart (default 4; pedigree 8 at most, ancestors 11)")
+      ->option_text("N")
+      ->each([&o](const std::string&) { o.generations_given = true; });
   command.add_flag("--dates", o.dates, "Birth and death dates");
   command.add_flag("--ids", o.ids, "Person numbers");
   command.add_flag("--notes", o.notes, "The note pad of the person");
@@ -100,6 +131,7 @@ charts::ChartRequest chart_request_of(const ChartOptions& o) {
   }
   if (kind == charts::ChartKind::relations) request.second_person = resolve_person(second_text, "--second", o.second);
   request.generations = o.generations;
+  say_generations_shown(kind, o);
   request.dates = o.dates;
   request.ids = o.ids;
   request.notes = o.notes;

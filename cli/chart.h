@@ -14,6 +14,7 @@ struct ChartOptions {
   std::string person;  // PERSON, or the partial name for scan
   std::string second;  // --second PERSON (relations)
   std::string generations = "4";
+  bool generations_given = false;  // -g on the command line, not the default
   bool dates = false;
   bool ids = false;
   bool notes = false;
@@ -27,7 +28,8 @@ void add_chart_options(CLI::App& command, ChartOptions& options);
 
 // Opens the data base of the options and turns them into the request the chart menus would
 // make, resolving PERSON and --second (cli::Failure when one fits nobody or several, or a
-// setting is not one the program takes).
+// setting is not one the program takes). Generations the chart cannot show are one notice
+// on standard error, as the chart itself shows what it can.
 charts::ChartRequest chart_request_of(const ChartOptions& options);
 
 // A row-25 message the chart run met, as one line of the tool (UTF-8): without its trailing

@@ -61,7 +61,10 @@ void add_drawing_options(CLI::App& command, DrawingOptions& o) {
   command.add_flag("--text", o.text, "The chart's text lines set as pages instead of its tree (with --format pdf)");
 }
 
-bool wants_drawing(const DrawingOptions& o) { return drawing::format_named(o.format).has_value() || !o.output.empty() || o.text; }
+bool wants_drawing(const DrawingOptions& o) {
+  return drawing::format_named(o.format).has_value() || !o.output.empty() || o.text || !o.paper.empty() || o.landscape ||
+         o.portrait;
+}
 
 int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   const auto format = drawing::format_named(o.format);
@@ -73,6 +76,15 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
     throw Failure{2, std::string(o.fit ? "--fit" : "--poster") + ": puts a drawn tree on PDF pages; use it with --format pdf"};
   if (format && o.output.empty())
     throw Failure{2, "--format " + o.format + ": name the file with -o FILE, or -o - for standard output"};
+  // The lines of a text chart have no page to set.
+  if (!format)
+    for (const auto& [given, option] : {std::pair{!o.paper.empty(), "--paper"}, std::pair{o.landscape, "--landscape"},
+                                        std::pair{o.portrait, "--portrait"}})
+      if (given) throw Failure{2, std::string(option) + ": sets the pages of a drawn chart; use it with --format pdf"};
+  // A PDF's or PNG's bytes would only garble the terminal.
+  if ((format == drawing::Format::pdf || format == drawing::Format::png) && o.output == "-" && ::isatty(STDOUT_FILENO))
+    throw Failure{2, "-o -: standard output is a terminal; send the " + std::string(format == drawing::Format::pdf ? "PDF" : "PNG") +
+                         " to a file (-o FILE) or a pipe (-o - | lp)"};
   refuse_data_folder_file(o.output, chart.data);
   const charts::ChartRequest request = chart_request_of(chart);
   std::vector<std::string> messages;

@@ -11,7 +11,7 @@ struct ChartOptions;
 struct DrawingOptions {
   std::string format = "text";
   std::string output;  // -o FILE; "-" standard output; empty: none given
-  std::string paper = "A4";
+  std::string paper;  // --paper SIZE; empty: none given (A4)
   bool landscape = false;
   bool portrait = false;
   bool fit = false;

@@ -22,6 +22,11 @@ bool register_command(int order, CommandSetup setup);
 // A failure that ends the subcommand: one line "kinroll: MESSAGE" on standard error and the
 // status (1 for the data, 2 for usage). Output already written stays as it is. An empty
 // message says nothing more: the status alone ends the subcommand.
+// --quiet: the warnings are counted in the subcommand's summary line instead of listed.
+void add_quiet_option(CLI::App& command, bool& quiet);
+// "1 warning", "3 warnings".
+std::string warnings_count(std::size_t count);
+
 struct Failure {
   int status = 1;
   std::string message;

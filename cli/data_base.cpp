@@ -74,14 +74,15 @@ void require_options_file(const std::string& folder) {
   throw Failure{1, "no Kinroll data base " + where + " (KINROL.OPT not found); give --data DIR"};
 }
 
-charts::DataBaseLoad open_data(const std::string& folder) {
+charts::DataBaseLoad open_data(const std::string& folder, bool quiet) {
   require_sound_today();
   require_options_file(folder);
   opened_folder = folder.empty() ? "." : folder;
   try {
     charts::DataBaseLoad load = charts::open_data_base_folder(folder);
-    for (const std::string& warning : load.warnings)
-      std::cerr << "kinroll: " << charts::settings.db1_file_name << ": " << console::cp437::to_utf8(warning) << '\n';
+    if (!quiet)
+      for (const std::string& warning : load.warnings)
+        std::cerr << "kinroll: " << charts::settings.db1_file_name << ": " << console::cp437::to_utf8(warning) << '\n';
     return load;
   } catch (const console::ProgramEnd& end) {
     throw Failure{1, end.message};

@@ -20,7 +20,8 @@ void require_options_file(const std::string& folder);
 
 // Opens `folder` (charts::open_data_base_folder) and says each loading warning on standard
 // error; a failure to open becomes cli::Failure{1, "NAME (path): reason"}.
-charts::DataBaseLoad open_data(const std::string& folder);
+// `quiet` leaves the warnings unsaid: the caller counts them (load.warnings).
+charts::DataBaseLoad open_data(const std::string& folder, bool quiet = false);
 // Throws the usage failure (status 2) for a KINROLL_TODAY that names no day.
 void require_sound_today();
 

@@ -21,6 +21,7 @@ struct ExportOptions {
   std::string output;
   // A GEDCOM goes to another program of the user's: everything, unless asked otherwise.
   LivingOptions living{charts::LivingShown::show, charts::kLivingYears};
+  bool quiet = false;
 };
 
 int run_export(const ExportOptions& options) {
@@ -36,15 +37,19 @@ int run_export(const ExportOptions& options) {
   const std::vector<exchange::RecordIdentity> identities = record_identities(options.data);
   withhold_living(options.living);
   const auto exported = exchange::export_gedcom(data_check, console::today(), KINROLL_VERSION, identities);
-  for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
+  if (!options.quiet)
+    for (const auto& warning : exported.warnings) std::cerr << "kinroll: warning: " << warning << '\n';
+  const std::string counted = options.quiet && !exported.warnings.empty() ? "; " + warnings_count(exported.warnings.size()) : "";
   if (options.output.empty() || options.output == "-") {
     std::cout << exported.text << std::flush;
     if (!std::cout) throw Failure{1, "standard output: cannot be written"};
+    // The GEDCOM has standard output: the count is the one line said.
+    if (!counted.empty()) std::cerr << "kinroll: export-gedcom: " << warnings_count(exported.warnings.size()) << '\n';
     return 0;
   }
   write_output_file(options.output, exported.text);
   std::cerr << "kinroll: wrote " << options.output << ": " << exported.individuals << " persons, "
-            << exported.families << (exported.families == 1 ? " family\n" : " families\n");
+            << exported.families << (exported.families == 1 ? " family" : " families") << counted << '\n';
   return 0;
 }
 
@@ -55,6 +60,7 @@ Runner add_export_gedcom_command(CLI::App& app) {
   add_living_options(*command, options->living);
   command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)")
       ->option_text("FILE");
+  add_quiet_option(*command, options->quiet);
   command->footer("Example: kinroll export-gedcom --data examples/sample -o family.ged");
   return [options] { return run_export(*options); };
 }

@@ -33,6 +33,7 @@ struct ImportOptions {
   std::string into;
   std::string root;
   bool force = false;
+  bool quiet = false;
   bool no_notes_for_cuts = false;
   std::uint64_t max_size = kReadLimit;
 };
@@ -119,7 +120,7 @@ int run_import(const ImportOptions& options) {
     if (warning.line > 0) said += ":" + std::to_string(warning.line);
     said += ": warning: " + warning.text + "\n";
   }
-  std::cerr << said << std::flush;
+  if (!options.quiet) std::cerr << said << std::flush;
   // Written through the editing core's one commit and lock: old or new, never mixed, and
   // the record identities (each record's xref and surname) beside it.
   const exchange::RecordFiles files = exchange::encode_data_base(imported.contents);
@@ -150,6 +151,7 @@ Runner add_import_gedcom_command(CLI::App& app) {
                       "holds more than 999 (default: the first person of the largest family)")
       ->type_name("XREF");
   command->add_flag("--force", options->force, "Replace a data base already in the folder");
+  add_quiet_option(*command, options->quiet);
   command->add_flag("--no-notes-for-cuts", options->no_notes_for_cuts,
                     "Keep no note pad line for what a field cannot hold (a date's qualifier, a long place or name)");
   command->add_option("--max-size", options->max_size, "Read at most SIZE of the file (default 1GiB)")

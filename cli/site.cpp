@@ -21,6 +21,7 @@ struct SiteOptions {
   bool force = false;
   int generations = 0;
   cli::LivingOptions living;
+  bool quiet = false;
 };
 
 // The title goes into every page: it must be text, and text without control characters.
@@ -34,7 +35,7 @@ void check_title(const std::string& title) {
 
 int run_site(const SiteOptions& options) {
   check_title(options.title);
-  const charts::DataBaseLoad load = cli::open_data(options.data);
+  const charts::DataBaseLoad load = cli::open_data(options.data, options.quiet);
   if (load.persons == 0) throw cli::Failure{1, options.data + ": the data base holds nobody; no site is written"};
 
   site::SiteRequest request;
@@ -56,7 +57,9 @@ int run_site(const SiteOptions& options) {
     std::cerr << "kinroll: " << options.output << ": kept what kinroll site did not write: " << names << '\n';
   }
   std::cout << "kinroll site: " << summary.persons << (summary.persons == 1 ? " person, " : " persons, ") << summary.files
-            << " files, " << summary.bytes << " bytes in " << options.output << '\n';
+            << " files, " << summary.bytes << " bytes in " << options.output;
+  if (options.quiet && !load.warnings.empty()) std::cout << "; " << cli::warnings_count(load.warnings.size());
+  std::cout << '\n';
   return 0;
 }
 
@@ -74,6 +77,7 @@ cli::Runner add_site_command(CLI::App& app) {
       ->check(CLI::Range(1, 99))
       ->option_text("N");
   cli::add_living_options(*command, options->living);
+  cli::add_quiet_option(*command, options->quiet);
   command->footer("Example:\n  kinroll site --data examples/sample -o family-site --title \"The Sjöbergs\"\n"
                   "The pages work when opened from the folder and on any web server.");
   return [options] { return run_site(*options); };
