@@ -158,7 +158,10 @@ std::string FaultyFileSystem::append(const Path& file, std::string_view bytes) {
 }
 
 std::string FaultyFileSystem::sync(const Path& file_or_folder) {
-  if (!fault_here()) return posix_file_system().sync(file_or_folder);
+  // A stop stands for the process dying, not the machine: what was written is in the page
+  // cache either way, so the sync need only be there to be counted (and is quick).
+  std::error_code error;
+  if (!fault_here()) return std::filesystem::exists(file_or_folder, error) ? "" : reason(file_or_folder, ENOENT);
   return failure(file_or_folder);
 }
 

@@ -50,7 +50,9 @@ enum class Fault {
 struct SimulatedCrash {};
 
 // Counts the writes, fsyncs and renames it passes to the real file system, and at the one
-// numbered `fault_at` (1 = the first; 0 = never) does `fault` instead.
+// numbered `fault_at` (1 = the first; 0 = never) does `fault` instead. Its fsync is counted
+// but not made: the stop it simulates is the process's, after which the page cache holds
+// what was written.
 class FaultyFileSystem : public FileSystem {
  public:
   FaultyFileSystem(int fault_at, Fault fault, int error_number = 28 /* ENOSPC */);

@@ -402,12 +402,17 @@ std::string Store::undo(std::string& undone) {
   std::string db4 = db4_kind == "whole" ? take(db4_size) : current4.substr(0, static_cast<std::size_t>(db4_size));
   if (db2_kind != "whole" && (current2.size() < static_cast<std::size_t>(db2_size) || current4.size() < static_cast<std::size_t>(db4_size)))
     return "the place or note pad file is shorter than before the change to undo; nothing was undone";
+  // Taking back records that were only added, the old person file goes first: it reads the
+  // same with the longer files as with the shorter ones, so a reader sees a whole data base
+  // at every moment. Files restored whole are renamed before it, as in every commit.
   std::vector<Write> writes;
-  if (db2 != current2) writes.push_back({"DB2", db2});
-  if (db4 != current4) writes.push_back({"DB4", db4});
+  if (db2_kind == "whole" && db2 != current2) writes.push_back({"DB2", db2});
+  if (db4_kind == "whole" && db4 != current4) writes.push_back({"DB4", db4});
+  writes.push_back({"DB1", db1});
+  if (db2_kind != "whole" && db2 != current2) writes.push_back({"DB2", db2});
+  if (db4_kind != "whole" && db4 != current4) writes.push_back({"DB4", db4});
   if (gid_size >= 0) writes.push_back({"GID", gid});
   else if (has_identities_file_) writes.push_back({"remove GID", ""});
-  writes.push_back({"DB1", db1});
   writes.push_back({"remove UND/" + name, ""});
   if (std::string problem = run_commit(writes, "undo: " + what); !problem.empty()) return problem;
   // What undo restores may be a data base a replacement took the place of, whole or not.
@@ -440,7 +445,7 @@ std::vector<std::string> Store::log(int n) const { return change_log(files_, n);
 
 std::string commit_new_data_base(const std::string& folder, const RecordFiles& files,
                                  const std::vector<Identity>& identities, const std::string& holder,
-                                 const std::string& description, FileSystem& fs) {
+                                 const std::string& description, FileSystem& fs, std::vector<std::string>* warnings) {
   std::error_code ec;
   std::filesystem::create_directories(folder.empty() ? "." : folder, ec);
   if (ec) return "cannot make the folder " + folder + ": " + ec.message();
@@ -459,15 +464,19 @@ std::string commit_new_data_base(const std::string& folder, const RecordFiles& f
     // A data base is there: it is replaced as a change of it, which undo takes back, even
     // when it could not be changed otherwise.
     store.read_data_base();
-    return store.commit_with(db, description, !where.has_options);
+    store.warnings_.clear();
+    problem = store.commit_with(db, description, !where.has_options);
+  } else {
+    std::vector<Store::Write> writes{{"DB2", files.db2}, {"DB4", files.db4}};
+    const std::string db1 = encode_persons(db);
+    if (std::any_of(db.identities.begin(), db.identities.end(), [](const Identity& i) { return !i.empty(); }))
+      writes.push_back({"GID", encode_identities(db, db1)});
+    writes.push_back({"DB1", db1});
+    if (!where.has_options) writes.push_back({"OPT", options_file()});
+    problem = store.run_commit(writes, description);
   }
-  std::vector<Store::Write> writes{{"DB2", files.db2}, {"DB4", files.db4}};
-  const std::string db1 = encode_persons(db);
-  if (std::any_of(db.identities.begin(), db.identities.end(), [](const Identity& i) { return !i.empty(); }))
-    writes.push_back({"GID", encode_identities(db, db1)});
-  writes.push_back({"DB1", db1});
-  if (!where.has_options) writes.push_back({"OPT", options_file()});
-  return store.run_commit(writes, description);
+  if (warnings) *warnings = store.warnings_;
+  return problem;
 }
 
 std::vector<Identity> read_identities(const std::string& folder, std::string& problem) {

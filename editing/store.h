@@ -19,9 +19,12 @@
 //      last, and the folders fsynced; then the journal goes and KINROL.LOG gets one line.
 // A writer that dies before 3 leaves the old data base (its new files are removed at the next
 // open); one that dies after 3 leaves a journal, which the next open carries out. A reader
-// (the charts program) sees the old or the new data base at every moment of an ordinary
-// change; the reorganisation and undo, which rewrite the place and note files, are whole
-// once their renames are done or carried out by the next open.
+// (the charts program) sees the old or the new data base at every moment of a change that
+// adds records, and of an undo of one (there the person file is renamed first). A change that
+// renumbers the place or note pad records (the reorganisation, a whole new data base, and
+// their undo) is whole once its renames are done; a reader that opens the files in the
+// microseconds between them, or after a writer died between them and before the next open,
+// may find the new place and note files with the old person file.
 #pragma once
 #include <memory>
 #include <string>
@@ -52,10 +55,12 @@ struct DataFolder {
 // lock: the three files, the identities (one per person record, or none), and KINROL.OPT
 // (options_file()) when the folder has none. A data base already there is replaced, and the
 // replacement can be undone. For the GEDCOM import and `kinroll init`. Returns the problem,
-// empty on success.
+// empty on success; `warnings`, when given, gets what is worth saying of a change that was
+// made (a change log that could not be written).
 std::string commit_new_data_base(const std::string& folder, const RecordFiles& files,
                                  const std::vector<Identity>& identities, const std::string& holder,
-                                 const std::string& description, FileSystem& fs = posix_file_system());
+                                 const std::string& description, FileSystem& fs = posix_file_system(),
+                                 std::vector<std::string>* warnings = nullptr);
 
 class Store {
  public:
@@ -93,7 +98,8 @@ class Store {
   struct Write;
   Store(FileSystem& fs, DataFolder files, int lock_fd);
   friend std::string commit_new_data_base(const std::string&, const RecordFiles&, const std::vector<Identity>&,
-                                          const std::string&, const std::string&, FileSystem&);
+                                          const std::string&, const std::string&, FileSystem&,
+                                          std::vector<std::string>*);
   std::string read_data_base();
   std::string commit_with(const DataBase& changed, const std::string& description, bool with_options);
   std::string run_commit(const std::vector<Write>& writes, const std::string& log_line);

@@ -52,42 +52,77 @@ void copy_sample(const std::string& folder, bool with_identities = true) {
     fs::copy_file(std::string(KINROLL_SAMPLE_DIR) + "/" + name, folder + "/" + name, fs::copy_options::overwrite_existing);
   if (!with_identities) return;
   std::string problem;
-  auto store = Store::open(folder, "test", problem);
+  static editing::FaultyFileSystem quick(0, editing::Fault::fail);
+  auto store = Store::open(folder, "test", problem, quick);
   ASSERT_TRUE(store) << problem;
   editing::DataBase db = store->data();
   for (int n = 1; n <= db.count(); ++n) editing::set_identity(db, n, {"@I" + std::to_string(n) + "@", 1, 4});
   ASSERT_EQ(store->commit(db, "identities"), "");
 }
 
+// A change made through a store opened on `fs`: the problem, or the warning of a commit whose
+// change log could not be written.
+std::string with_store(const std::string& folder, editing::FileSystem& fs, const std::function<std::string(Store&)>& edit) {
+  std::string problem;
+  auto store = Store::open(folder, "test", problem, fs);
+  if (!store) return "not opened: " + problem;
+  const std::string outcome = edit(*store);
+  return outcome.empty() && !store->warnings().empty() ? store->warnings().back() : outcome;
+}
+
+using Change = std::function<std::string(const std::string& folder, editing::FileSystem& fs)>;
+
 // The changes the fault tests make: each writes the person file and adds places or notes, or
 // rewrites them all.
-const std::map<std::string, std::function<std::string(Store&)>>& changes() {
-  static const std::map<std::string, std::function<std::string(Store&)>> all{
+const std::map<std::string, Change>& changes() {
+  static const std::map<std::string, Change> all{
       {"marry with a new place",
-       [](Store& store) {
-         editing::DataBase db = store.data();
-         const editing::Outcome outcome = editing::marry(db, 68, 52, "01JAN1930", "Lindstr\x94m, Minn.");
-         EXPECT_TRUE(outcome.ok()) << outcome.refusal;
-         return store.commit(db, outcome.description);
+       [](const std::string& folder, editing::FileSystem& fs) {
+         return with_store(folder, fs, [](Store& store) {
+           editing::DataBase db = store.data();
+           const editing::Outcome outcome = editing::marry(db, 68, 52, "01JAN1930", "Lindstr\x94m, Minn.");
+           EXPECT_TRUE(outcome.ok()) << outcome.refusal;
+           return store.commit(db, outcome.description);
+         });
        }},
       {"a note pad",
-       [](Store& store) {
-         editing::DataBase db = store.data();
-         const editing::Outcome outcome = editing::set_note_pad(db, 11, {"Miller at Tillberga", "Church warden"});
-         return store.commit(db, outcome.description);
+       [](const std::string& folder, editing::FileSystem& fs) {
+         return with_store(folder, fs, [](Store& store) {
+           editing::DataBase db = store.data();
+           const editing::Outcome outcome = editing::set_note_pad(db, 11, {"Miller at Tillberga", "Church warden"});
+           return store.commit(db, outcome.description);
+         });
        }},
       {"reorganise after a parent above its child",
-       [](Store& store) {
-         editing::DataBase db = store.data();
-         editing::add_person(db, {.name = "Nils Ny", .sex = '1', .birth_place = "Nowhere"});
-         editing::set_parents(db, 3, db.count(), 0);
-         editing::set_note_pad(db, 11, {"Miller"});
-         editing::reorganise(db);
-         return store.commit(db, "reorganise");
+       [](const std::string& folder, editing::FileSystem& fs) {
+         return with_store(folder, fs, [](Store& store) {
+           editing::DataBase db = store.data();
+           editing::add_person(db, {.name = "Nils Ny", .sex = '1', .birth_place = "Nowhere"});
+           editing::set_parents(db, 3, db.count(), 0);
+           editing::set_note_pad(db, 11, {"Miller"});
+           editing::reorganise(db);
+           return store.commit(db, "reorganise");
+         });
        }},
-      {"undo", [](Store& store) {
-         std::string undone;
-         return store.undo(undone);
+      {"undo",
+       [](const std::string& folder, editing::FileSystem& fs) {
+         return with_store(folder, fs, [](Store& store) {
+           std::string undone;
+           return store.undo(undone);
+         });
+       }},
+      // What the GEDCOM import does: a whole data base, with identities, over the old one.
+      {"a whole new data base",
+       [](const std::string& folder, editing::FileSystem& fs) {
+         editing::DataBaseContents contents;
+         contents.places = {"Hamburg"};
+         editing::PersonRecord anna;
+         anna.sex = '2', anna.name = "Anna Lind", anna.birth_place = 1, anna.notes = {"From Hamburg"};
+         contents.persons = {anna};
+         std::vector<std::string> warnings;
+         const std::string problem = editing::commit_new_data_base(folder, editing::encode_data_base(contents), {{"@I1@", 6, 4}},
+                                                                   "test", "import", fs, &warnings);
+         return problem.empty() && !warnings.empty() ? warnings.back() : problem;
        }},
   };
   return all;
@@ -208,16 +243,13 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) 
       fs::remove_all("ref");
       copy_sample("ref");
       std::string problem;
+      editing::FaultyFileSystem quick(0, editing::Fault::fail);
       if (name == "undo") {
-        auto store = Store::open("ref", "test", problem);
-        changes().at("marry with a new place")(*store);
+        ASSERT_EQ(changes().at("marry with a new place")("ref", quick), "");
       }
       const Files old_files = files_of("ref");
       const std::vector<std::string> old_findings = check_lines("ref");
-      {
-        auto store = Store::open("ref", "test", problem);
-        ASSERT_EQ(change(*store), "");
-      }
+      ASSERT_EQ(change("ref", quick), "");
       const Files new_files = files_of("ref");
       ASSERT_NE(old_files, new_files);
       bool completed = false;
@@ -227,22 +259,15 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) 
         fs::create_directory("db");
         copy_sample("db");
         if (name == "undo") {
-          auto store = Store::open("db", "test", problem);
-          changes().at("marry with a new place")(*store);
+          ASSERT_EQ(changes().at("marry with a new place")("db", quick), "");
         }
         ASSERT_EQ(files_of("db"), old_files);
         editing::FaultyFileSystem faulty(n, fault);
         std::string outcome;
-        {
-          auto store = Store::open("db", "test", problem, faulty);
-          ASSERT_TRUE(store) << problem;
-          try {
-            outcome = change(*store);
-          } catch (const editing::SimulatedCrash&) {
-            outcome = "stopped";
-          }
-          // The change log is written last, after the change is made: its failure is said apart.
-          if (outcome.empty() && !store->warnings().empty()) outcome = store->warnings().back();
+        try {
+          outcome = change("db", faulty);
+        } catch (const editing::SimulatedCrash&) {
+          outcome = "stopped";
         }
         completed = !faulty.faulted();
         if (fault == editing::Fault::fail && faulty.faulted()) {
@@ -251,9 +276,13 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) 
         // What a reader sees before any writer comes again: old or new, never between.
         const Files seen = files_of("db");
         EXPECT_TRUE(seen.db1 == old_files.db1 || seen.db1 == new_files.db1);
-        EXPECT_EQ(check_lines("db").size(), old_findings.size());
+        // (A change that renumbers the place and note records is whole only once the next
+        // writer has carried its journal out.)
+        if (name != "reorganise after a parent above its child" && name != "a whole new data base") {
+          EXPECT_EQ(check_lines("db").size(), old_findings.size());
+        }
         // The next writer carries out or discards what was left.
-        auto store = Store::open("db", "test", problem);
+        auto store = Store::open("db", "test", problem, quick);
         ASSERT_TRUE(store) << problem;
         store.reset();
         const Files after = files_of("db");
@@ -261,7 +290,10 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) 
         if (outcome.empty() || outcome.rfind("the change is made", 0) == 0) {
           EXPECT_EQ(after, new_files);
         }
-        EXPECT_EQ(check_lines("db"), old_findings);
+        // A whole new data base has findings of its own; a change adds none to the old ones.
+        if (name != "a whole new data base" || after == old_files) {
+          EXPECT_EQ(check_lines("db"), old_findings);
+        }
         for (const auto& entry : fs::directory_iterator("db"))
           EXPECT_NE(entry.path().filename().string().rfind(".kinroll-", 0), 0u) << entry.path();
       }
