@@ -324,7 +324,7 @@ void mark_crops(cairo_t* cr, double left, double top, double cut_x, double cut_y
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.5);
-  constexpr double kMark = 12;
+  constexpr double kMark = 8;  // clear of the sheet's own line below
   for (const double x : {left, cut_x}) {
     cairo_move_to(cr, x, top - 3 - kMark), cairo_line_to(cr, x, top - 3);
     cairo_move_to(cr, x, bottom + 3), cairo_line_to(cr, x, bottom + 3 + kMark);
