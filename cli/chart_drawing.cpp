@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <tuple>
 #include <vector>
 
 #include "cli/chart.h"
@@ -47,14 +48,12 @@ void add_drawing_options(CLI::App& command, DrawingOptions& o) {
           },
           "", ""))
       ->option_text("SIZE");
-  auto* landscape = command.add_flag("--landscape", o.landscape, "Pages lying on their long side (default: whichever needs fewer pages)");
-  command.add_flag("--portrait", o.portrait, "Pages standing up (default: whichever needs fewer pages)")->excludes(landscape);
-  auto* fit = command.add_flag("--fit", o.fit, "The tree on one PDF page, as large as the page allows, or an error saying how many pages it needs");
-  command.add_flag("--poster", o.poster, "The tree at its own size as one large sheet, cut into the paper with overlaps and crop marks")
-      ->excludes(fit);
-  command.add_flag("--compress,!--no-compress", o.compress,
-                   "Leave out the unrecorded ancestors beyond the first missing generation (the default); "
-                   "--no-compress draws every slot of the generations");
+  command.add_flag("--landscape", o.landscape, "Pages lying on their long side (default: whichever needs fewer pages)");
+  command.add_flag("--portrait", o.portrait, "Pages standing up (default: whichever needs fewer pages)");
+  command.add_flag("--fit", o.fit, "The tree on one PDF page, as large as the page allows, or an error saying how many pages it needs");
+  command.add_flag("--poster", o.poster, "The tree at its own size as one large sheet, cut into the paper with overlaps and crop marks");
+  command.add_flag("--compress", o.compress, "Leave out the unrecorded ancestors beyond the first missing generation (the default)");
+  command.add_flag("--no-compress", o.no_compress, "Draw every slot of the generations, unrecorded ones as empty boxes");
   command.add_option("--direction", o.direction, "The descendants tree's generations as rows down (the default) or columns to the right")
       ->check(CLI::IsMember({"down", "right"}, CLI::ignore_case))
       ->option_text("down|right");
@@ -71,6 +70,10 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
   if (!format && o.text) throw Failure{2, "--text: sets the chart's text as pages; use it with --format pdf, svg or png"};
   // A picture is not the printer's: PRINTER YES sends a chart's own text lines.
   if (format && chart.printer) throw Failure{2, "--printer: only a text chart goes to the printer"};
+  for (const auto& [one, other, names] : {std::tuple{o.landscape, o.portrait, "--landscape and --portrait"},
+                                          std::tuple{o.fit, o.poster, "--fit and --poster"},
+                                          std::tuple{o.compress, o.no_compress, "--compress and --no-compress"}})
+    if (one && other) throw Failure{2, std::string(names) + ": give one of them"};
   // Fitting and cutting into sheets are of a tree's PDF pages.
   if ((o.fit || o.poster) && (format != drawing::Format::pdf || o.text))
     throw Failure{2, std::string(o.fit ? "--fit" : "--poster") + ": puts a drawn tree on PDF pages; use it with --format pdf"};
@@ -97,7 +100,7 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
                          : o.portrait ? drawing::Orientation::portrait
                                       : drawing::Orientation::best;
     output.sheets = o.fit ? drawing::Sheets::fit : o.poster ? drawing::Sheets::poster : drawing::Sheets::pages;
-    output.tree.compress = o.compress;
+    output.tree.compress = !o.no_compress;
     output.tree.direction = drawing::lower_name(o.direction) == "right" ? drawing::Direction::right : drawing::Direction::down;
     output.text = o.text;
     bytes = drawing_functions().draw_chart(request, output, &messages);

@@ -16,7 +16,8 @@ struct DrawingOptions {
   bool portrait = false;
   bool fit = false;
   bool poster = false;
-  bool compress = true;
+  bool compress = false;     // --compress, the default said
+  bool no_compress = false;
   std::string direction = "down";
   bool text = false;
 };

@@ -100,6 +100,10 @@ TEST_F(ChartDrawingTest, UsageMistakesAreRefused) {
        "kinroll: --fit: puts a drawn tree on PDF pages; use it with --format pdf\n"},
       {{"family", "40", "--format", "pdf", "--text", "-o", "x.pdf", "--poster"}, 2,
        "kinroll: --poster: puts a drawn tree on PDF pages; use it with --format pdf\n"},
+      {{"pedigree", "68", "--format", "pdf", "-o", "x.pdf", "--landscape", "--portrait"}, 2,
+       "kinroll: --landscape and --portrait: give one of them\n"},
+      {{"pedigree", "68", "--format", "pdf", "-o", "x.pdf", "--no-compress", "--compress"}, 2,
+       "kinroll: --compress and --no-compress: give one of them\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
@@ -145,6 +149,32 @@ TEST_F(ChartDrawingTest, PaperSizesAndTheirWayUp) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(std::system("pdfinfo chart.pdf | sed -n 's/^Page size: *//p' > size.txt"), 0);
     EXPECT_EQ(read_file("size.txt"), c.size + "\n");
+  }
+}
+
+// --no-compress draws the pedigree's full frame, one box for each of its 255 slots;
+// --direction right turns Erik's tall descendants tree into a wide one.
+TEST_F(ChartDrawingTest, TheTreeOptionsReachTheLayout) {
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  ASSERT_EQ(kinroll({"pedigree", "52", "-g", "8", "--format", "svg", "-o", "compressed.svg"}).status, 0);
+  ASSERT_EQ(kinroll({"pedigree", "52", "-g", "8", "--no-compress", "--format", "svg", "-o", "full.svg"}).status, 0);
+  const std::size_t compressed = count(read_file("compressed.svg"), "<rect");
+  const std::size_t full = count(read_file("full.svg"), "<rect");
+  EXPECT_GE(full, 255u);
+  EXPECT_LT(compressed, 40u) << "Axel's 15 recorded ancestors, himself and the 16 parents they lack";
+  const auto size = [](const std::string& svg) {
+    std::smatch found;
+    EXPECT_TRUE(std::regex_search(svg, found, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\""))) << svg.substr(0, 300);
+    return std::pair<double, double>{std::stod(found[1]), std::stod(found[2])};
+  };
+  for (const char* direction : {"down", "right"}) {
+    ASSERT_EQ(kinroll({"descendants", "11", "-g", "9", "--direction", direction, "--format", "svg", "-o", "tree.svg"}).status, 0);
+    const auto [width, height] = size(read_file("tree.svg"));
+    EXPECT_EQ(width > height, std::string(direction) == "right") << direction << ": " << width << " x " << height;
   }
 }
 
