@@ -4,6 +4,9 @@
 #include "editing/store.h"
 
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -175,6 +178,34 @@ TEST_F(StoreTest, ASecondWriterIsRefusedAtOnceNamingTheFirst) {
   auto second = Store::open("family", "KINROL-M", problem);
   ASSERT_TRUE(second) << problem;
   EXPECT_EQ(second->data().count(), 73);
+}
+
+TEST_F(StoreTest, AWriterKilledWhileItHoldsTheDataBaseHoldsNoLock) {
+  copy_sample("family", false);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    std::string problem;
+    auto store = Store::open("family", "kinroll add", problem);
+    const char held = store ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  std::string problem;
+  EXPECT_FALSE(Store::open("family", "test", problem));
+  EXPECT_EQ(problem, "the data base in family is being changed by kinroll add (process " + std::to_string(writer) +
+                         "); try again when it has finished");
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_TRUE(Store::open("family", "test", problem)) << problem;
 }
 
 TEST_F(StoreTest, IdentitiesFollowTheirRecordsAndBelongToOnePersonFile) {
