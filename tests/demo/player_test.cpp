@@ -92,6 +92,9 @@ struct PauseCase {
   double seconds;
 };
 
+// A failing case is named by its name, not by a dump of its bytes.
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
 class PauseTest : public PlayerTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseTest, OnlyTheExactLinePa3WaitsForAKeyEveryOtherPauseWaitsItsTime) {
@@ -180,6 +183,8 @@ struct BannerCase {
   int first_highlighted;
   int last_highlighted;  // 0 when nothing is highlighted
 };
+
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerTest : public PlayerTest, public ::testing::WithParamInterface<BannerCase> {};
 

@@ -57,6 +57,9 @@ struct DeviceCase {
   std::string before;       // shell words before the program's line (a limit, say)
 };
 
+// A failing case is named by its name, not by a dump of its bytes.
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+
 class DeviceFailureTable : public DeviceFailureTerminal, public ::testing::WithParamInterface<DeviceCase> {};
 
 // The chart goes on after the message, the next chart runs without it (the setting is
@@ -136,6 +139,8 @@ struct OpenRefusal {
   std::function<void(const fs::path& dir, const fs::path& home)> prepare;
   std::string message;  // row 25 after OPEN
 };
+
+void PrintTo(const OpenRefusal& c, std::ostream* os) { *os << c.name; }
 
 class DisketteOpenRefusal : public DeviceFailureTerminal, public ::testing::WithParamInterface<OpenRefusal> {
  protected:
