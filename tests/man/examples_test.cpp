@@ -11,7 +11,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,13 +96,6 @@ void write_program(const fs::path& path, const std::string& text) {
   ::chmod(path.c_str(), 0755);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class ExamplesTest : public KinrollTest {
  protected:
   void SetUp() override {
@@ -170,7 +162,7 @@ class ExamplesTest : public KinrollTest {
   // The text of the chart a logged run made: its standard output, or the file -o named
   // (a PDF's text by pdftotext, where it is installed; a PNG shows no text to read).
   std::optional<std::string> chart_text(const fs::path& run) {
-    const std::vector<std::string> args = lines_of(read_file((run / "args").string()));
+    const std::vector<std::string> args = output_lines(read_file((run / "args").string()));
     std::string output, format = "text";
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
       if (args[i] == "-o" || args[i] == "--output") output = args[i + 1];
@@ -178,7 +170,7 @@ class ExamplesTest : public KinrollTest {
     }
     if (format == "png") return std::nullopt;
     std::string text = read_file((run / "out").string());
-    if (!output.empty() && output != "-") text = read_file((fs::path(lines_of(read_file((run / "folder").string())).at(0)) / output).string());
+    if (!output.empty() && output != "-") text = read_file((fs::path(output_lines(read_file((run / "folder").string())).at(0)) / output).string());
     if (format == "pdf") {
       if (run_process("/bin/sh", {"-c", "command -v pdftotext"}).status != 0) return std::nullopt;
       write_file("chart.pdf", text);
@@ -223,7 +215,7 @@ TEST_F(ExamplesTest, EveryExampleRunsAsPrintedAndEveryChartShowsPersons) {
       EXPECT_EQ(run.status, 0) << run.err;
     }
     for (const auto& logged : fs::directory_iterator(box / "log")) {
-      const std::vector<std::string> args = lines_of(read_file((logged.path() / "args").string()));
+      const std::vector<std::string> args = output_lines(read_file((logged.path() / "args").string()));
       if (args.empty() || args[0] != "chart" || read_file((logged.path() / "status").string()) != "0\n") continue;
       const std::optional<std::string> text = chart_text(logged.path());
       if (!text) continue;
