@@ -38,12 +38,13 @@ const fs::path& gedcom_of_999() {
 
 // A family tree as genealogy programs write one: each family a couple and three children,
 // the husband of the next family a son of the one before; names, dates, places, a note for
-// every third person. Families are added until the file has `persons` persons or `bytes` bytes.
+// every third person, and a source citation, a unique id and a time of change on every
+// person, as Gramps, RootsMagic and Legacy write them. Families are added until the file has `persons` persons or `bytes` bytes.
 std::string synthetic_gedcom(long persons, long bytes) {
   static const char* const given[] = {"Anders", "Karin", "Olof", "Maria", "Nils", "Brita", "Erik", "Kerstin"};
   static const char* const surnames[] = {"Lind", "Sjöberg", "Berg", "Nyström", "Holm", "Åkerlund"};
   static const char* const places[] = {"Västerås, Västmanland, Sweden", "Uppsala", "Sala", "Stockholm", "Boston, Massachusetts"};
-  std::string text = "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+  std::string text = "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n0 @S1@ SOUR\n1 TITL Parish register\n";
   std::string families;
   long count = 0;
   long family = 0;
@@ -59,6 +60,9 @@ std::string synthetic_gedcom(long persons, long bytes) {
     if (n % 3 == 0) text += "1 NOTE Farmer at the mill of " + std::string(places[n % 5]) + ".\n2 CONT Moved in spring.\n";
     if (famc > 0) text += "1 FAMC @F" + std::to_string(famc) + "@\n";
     if (fams > 0) text += "1 FAMS @F" + std::to_string(fams) + "@\n";
+    // What the programs add to every record, which the data base has no field for.
+    text += "1 SOUR @S1@\n2 PAGE Parish register, page " + std::to_string(n % 400) + "\n1 _UID " +
+            std::to_string(1000000000000000000LL + n * 7919) + "\n1 CHAN\n2 DATE 12 MAR 2019\n3 TIME 10:22:01\n";
     return n;
   };
   while ((persons <= 0 || count < persons) && (bytes <= 0 || static_cast<long>(text.size() + families.size()) < bytes)) {

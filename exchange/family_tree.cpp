@@ -135,6 +135,18 @@ class TreeReader {
     if (kept.count++ == 0) kept.first_line = line.line;
   }
 
+  // Gives record `top` the number `index` in `table` unless a record of its kind and xref
+  // came before it, which is kept (with a warning).
+  bool first_of_its_xref(std::vector<int>& table, const GedcomLine& top, int index) {
+    int& known = table[static_cast<std::size_t>(xrefs_.intern(top.xref))];
+    if (known >= 0) {
+      warn(top.line, "a second " + std::string(top.tag) + " @" + std::string(top.xref) + "@; not kept");
+      return false;
+    }
+    known = index;
+    return true;
+  }
+
   void read_record(const GedcomRecord& record) {
     const GedcomLine& top = record.lines.front();
     const bool known = top.tag == "INDI" || top.tag == "FAM" || top.tag == "NOTE" || top.tag == "SNOTE";
@@ -145,13 +157,7 @@ class TreeReader {
     } else if (top.tag == "FAM") {
       read_family(record);
     } else if (top.tag == "NOTE" || top.tag == "SNOTE") {
-      int& note = xrefs_.note[static_cast<std::size_t>(xrefs_.intern(top.xref))];
-      if (note >= 0) {
-        warn(top.line, "a second " + std::string(top.tag) + " @" + std::string(top.xref) + "@; not kept");
-        return;
-      }
-      note = static_cast<int>(notes_.size());
-      notes_.push_back(record.full_text(0));
+      if (first_of_its_xref(xrefs_.note, top, static_cast<int>(notes_.size()))) notes_.push_back(record.full_text(0));
     } else if (top.tag != "HEAD" && top.tag != "TRLR" && top.tag != "SUBM" && top.tag != "SUBN") {
       // Sources, repositories, media: the data base has no place for them.
       skip("record ", top);
@@ -225,12 +231,7 @@ class TreeReader {
   void read_individual(const GedcomRecord& record) {
     const GedcomLine& top = record.lines.front();
     const int index = static_cast<int>(tree_.individuals.size());
-    int& known = xrefs_.individual[static_cast<std::size_t>(xrefs_.intern(top.xref))];
-    if (known >= 0) {
-      warn(top.line, "a second INDI @" + std::string(top.xref) + "@; not kept");
-      return;
-    }
-    known = index;
+    if (!first_of_its_xref(xrefs_.individual, top, index)) return;
     TreeIndividual& person = tree_.individuals.emplace_back();
     person.xref = top.xref;
     person.line = top.line;
@@ -259,12 +260,7 @@ class TreeReader {
   void read_family(const GedcomRecord& record) {
     const GedcomLine& top = record.lines.front();
     const int index = static_cast<int>(tree_.families.size());
-    int& known = xrefs_.family[static_cast<std::size_t>(xrefs_.intern(top.xref))];
-    if (known >= 0) {
-      warn(top.line, "a second FAM @" + std::string(top.xref) + "@; not kept");
-      return;
-    }
-    known = index;
+    if (!first_of_its_xref(xrefs_.family, top, index)) return;
     TreeFamily& family = tree_.families.emplace_back();
     family.xref = top.xref;
     family.line = top.line;

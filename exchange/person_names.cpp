@@ -77,6 +77,12 @@ GedcomName gedcom_name(const std::string& name, std::size_t surname_start, std::
   return result;
 }
 
+std::string surname_of(const std::string& name, int surname_start, int surname_length) {
+  const std::size_t start = surname_start > 0 ? static_cast<std::size_t>(surname_start - 1) : 0;
+  const std::size_t length = surname_length > 0 ? static_cast<std::size_t>(surname_length) : 0;
+  return gedcom_name(name, start, start + length <= name.size() ? length : 0).surname;
+}
+
 PersonName joined_name(std::string_view before, std::string_view surname, std::string_view after) {
   PersonName name;
   join(name.text, closed_up(before));

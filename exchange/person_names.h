@@ -20,6 +20,12 @@ struct GedcomName {
 // the surname's place is not known, and the rule above finds it.
 GedcomName gedcom_name(const std::string& name, std::size_t surname_start = 0, std::size_t surname_length = 0);
 
+// The surname of a data base name (code page 437 or UTF-8, trailing blanks removed): the
+// part `surname_start` (from 1) and `surname_length` give, as the record identities keep it
+// (kinroll site files a person under it: "Lewis Anderson Garner von" under "Garner"), or,
+// where they give none, the rule above (the part before a comma, else the last word).
+std::string surname_of(const std::string& name, int surname_start = 0, int surname_length = 0);
+
 struct PersonName {
   std::string text;                // "Anders Sjöberg", "Sjöberg, Anders"
   std::size_t surname_start = 0;   // where the surname between the slashes stands in text

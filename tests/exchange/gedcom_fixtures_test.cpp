@@ -12,6 +12,7 @@
 #include "exchange/database_writer.h"
 #include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
+#include "exchange/person_names.h"
 #include "tests/support/harness.h"
 
 namespace kinroll_test {
@@ -265,6 +266,15 @@ TEST_F(GedcomFixtureTest, EachFileGivesItsWholeDataBaseAndWarnings) {
     EXPECT_EQ(exported.warnings, std::vector<std::string>{});
     EXPECT_EQ(data_of(dump(exchange::import_gedcom(exported.text))), data_of(dump(imported))) << exported.text;
   }
+}
+
+TEST(PersonNames, TheSurnameIsWhereTheIdentitiesSayOrByTheCommaOrTheLastWord) {
+  EXPECT_EQ(exchange::surname_of("Lewis Anderson Garner von", 16, 6), "Garner");
+  EXPECT_EQ(exchange::surname_of("Carl Gustaf von Essen", 13, 9), "von Essen");
+  EXPECT_EQ(exchange::surname_of("Lewis Anderson Garner von"), "von");
+  EXPECT_EQ(exchange::surname_of("Sj\x94" "berg, Anders"), "Sj\x94" "berg");
+  EXPECT_EQ(exchange::surname_of("Anna Lind", 20, 4), "Lind");  // a place past the name: the rule
+  EXPECT_EQ(exchange::surname_of(""), "");
 }
 
 }  // namespace
