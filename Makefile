@@ -10,7 +10,7 @@ PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux lib
 	libcairo2-dev libfontconfig-dev libpng-dev fonts-dejavu-core scdoc man-db groff-base nlohmann-json3-dev libicu-dev
 # The real clients the interchange tests prove the files with; `make test` skips a client's
 # tests with a plain message where it is missing.
-CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium clang libclang-rt-14-dev \
+CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium default-jre-headless clang libclang-rt-14-dev \
 	bash-completion zsh fish $(DEB_PACKAGES) lintian
 # What `make deb` builds the Debian package with.
 DEB_PACKAGES := debhelper dpkg-dev

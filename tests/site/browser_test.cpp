@@ -211,9 +211,12 @@ class BrowserTest : public SiteTest {
 
   // Writes the site of `data` with the real kinroll, then has the browser check it against
   // `expected` (to which the site's folder is added).
-  void check_site(const fs::path& data, json expected) {
+  // The charts are compared with kinroll chart's, which withholds nothing: the living are shown
+  // unless `living` says otherwise.
+  void check_site(const fs::path& data, json expected, const std::string& living = "show") {
     const auto data_before = folder_files(data);
-    const CommandResult made = shell(shell_word((kBin / "kinroll").string()) + " site --living show --data " + shell_word(data.string()) + " -o site", true);
+    const CommandResult made = shell(shell_word((kBin / "kinroll").string()) + " site --living " + living + " --data " +
+                                     shell_word(data.string()) + " -o site", true);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_EQ(folder_files(data), data_before) << "the data base folder changed";
     expected["site"] = (dir / "site").string();
@@ -229,15 +232,34 @@ class BrowserTest : public SiteTest {
   std::string chromium, node;
 };
 
+// A person with a great-grandparent, and the line up to them: father where there is one.
+json line_up(const DataBaseFamily& db) {
+  for (const int n : db.individuals) {
+    std::vector<int> up;
+    for (int p = n; up.size() < 3;) {
+      const int next = db.of(charts::person(p).father) != 0 ? db.of(charts::person(p).father) : db.of(charts::person(p).mother);
+      if (next == 0) break;
+      up.push_back(p = next);
+    }
+    if (up.size() == 3) return {{"start", n}, {"up", up}};
+  }
+  return nullptr;
+}
+
 TEST_F(BrowserTest, TheSampleFamilysSiteEveryPageLinkPersonAndChart) {
   const fs::path data = KINROLL_SAMPLE_DIR;
   charts::open_data_base_folder(data);
   const DataBaseFamily db;
+  const json line = line_up(db);
+  ASSERT_FALSE(line.is_null());
   json expected = {{"persons", persons_expected(db, true)},
                    {"charts", charts_expected(db, db.individuals, data)},
                    {"searches", json::array({search_for(db, 68), search_for(db, 15),
                                              {{"text", "jons nyst"}, {"person", 46}}})},
-                   {"screenshot", {{"page", "persons/15.html"}, {"file", KINROLL_SITE_SCREENSHOT}}}};
+                   {"screenshot", {{"page", "persons/15.html"}, {"file", KINROLL_SITE_SCREENSHOT}}},
+                   {"clickthrough", line},
+                   {"audit", {"index.html", "persons/15.html", "persons/1.html", "charts/15-pedigree.html",
+                              "charts/15-ancestors.html", "charts/1-descendants.html", "charts/15-family.html"}}};
   check_site(data, expected);
 }
 
@@ -265,16 +287,22 @@ TEST_F(BrowserTest, TheSiteOfA999PersonDataBase) {
   check_site("big", expected);
 }
 
+// With a granddaughter presumed living, shown by name only (the default), whose page is among
+// those the checkers judge.
 TEST_F(BrowserTest, MarkupInANameAndANoteShowsAsText) {
-  write_data(family());
+  Database db_with_the_living = family();
+  db_with_the_living.person("Lena Smith", Sex::female).parents(0, 7).born("01JAN1960");  // 11
+  write_data(db_with_the_living);
   charts::open_data_base_folder("data");
   const DataBaseFamily db;
   json expected = {{"persons", persons_expected(db, true)},
-                   {"charts", charts_expected(db, {4}, "data")},
+                   {"charts", json::object()},
+                   {"audit", {"index.html", "persons/3.html", "persons/10.html", "persons/11.html", "charts/3-pedigree.html",
+                              "charts/7-ancestors.html", "charts/1-descendants.html", "charts/3-family.html"}},
                    {"searches", json::array({{{"text", "<script>"}, {"person", 4}}})},
                    {"markup", {{"persons/4.html", kMarkupName}, {"persons/1.html", kMarkupNote},
-                               {"charts/4-pedigree.html", kMarkupName}, {"index.html", kMarkupName}}}};
-  check_site("data", expected);
+                               {"charts/7-pedigree.html", kMarkupName}, {"index.html", kMarkupName}}}};
+  check_site("data", expected, "names");
 }
 
 }  // namespace

@@ -3,21 +3,30 @@
 // link leading to a page (and place) that exists, the person pages showing the parents,
 // spouses and children of the data base, the drawn pedigree, the chart pages holding the
 // charts program's lines, the search opening a person's page, markup in names shown as text,
-// and the index usable with scripts off. Pages left out of "visit" have their links and
-// resources checked from their files.
+// and the index usable with scripts off; every box of a drawn pedigree a link to the person it
+// names; a click-through from a person up the drawings' boxes to a great-grandparent and back
+// down the descendants charts' names; and on a sample of every kind of page no error of the
+// Nu HTML checker and no violation of axe-core at 1280 and 390 pixels wide. Pages left out of
+// "visit" have their links and resources checked from their files.
 //
 //   node check_site.mjs --chromium /usr/bin/chromium --expected expected.json
 //
 // expected.json: {"site": DIR, "visit": [pages to open; all when left out],
 //   "persons": {"N": {"name", "father", "mother", "spouses", "children", "pedigree"}},
 //   "charts": {"charts/N-kind.html": TEXT}, "searches": [{"text", "person"}],
-//   "markup": {"persons/N.html": TEXT the page shows as text}, "screenshot": {"page", "file"}}.
+//   "markup": {"persons/N.html": TEXT the page shows as text}, "screenshot": {"page", "file"},
+//   "names": {"N": name}, "audit": [pages the Nu HTML checker and axe-core judge],
+//   "clickthrough": {"start": N, "up": [parent, grandparent, great-grandparent]}}.
 // Prints one line per fault and a summary; exits 0 when there was no fault.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { createRequire } from "node:module";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
+
+const require = createRequire(import.meta.url);
 
 const kPageTimeout = 15000;
 const kWholeRunTimeout = 150000;
@@ -32,7 +41,7 @@ const expected = JSON.parse(fs.readFileSync(option("--expected"), "utf8"));
 const site = path.resolve(expected.site);
 const faults = [];
 const fault = (where, what) => faults.push(`FAIL ${where}: ${what}`);
-const counts = { pages: 0, files: 0, links: 0, persons: 0, charts: 0, searches: 0 };
+const counts = { pages: 0, files: 0, links: 0, persons: 0, charts: 0, searches: 0, audited: 0, clicks: 0 };
 
 // Every page of the site, by its path relative to the top folder.
 function site_pages(folder, prefix = "") {
@@ -254,6 +263,84 @@ async function screenshot(browser, { page, file }) {
   await tab.close();
 }
 
+// The Nu HTML checker (vnu.jar, run by the installed Java) over the pages: no error.
+function nu_check(pages) {
+  const jar = String(require("vnu-jar"));  // the path of the jar
+  let report = "";
+  try {
+    execFileSync("java", ["-jar", jar, "--errors-only", "--format", "json", ...pages.map((p) => path.join(site, p))],
+                 { stdio: ["ignore", "ignore", "pipe"], timeout: 60000 });
+  } catch (error) {
+    report = error.stderr?.toString() ?? String(error);
+  }
+  if (report === "") return;
+  let messages;
+  try {
+    messages = JSON.parse(report).messages;
+  } catch {
+    return fault("Nu HTML checker", report.slice(0, 300));
+  }
+  for (const m of messages)
+    fault(path.relative(site, fileURLToPath(m.url ?? pathToFileURL(site).href)), `Nu: ${m.message} (line ${m.lastLine})`);
+}
+
+// axe-core in the page at a screen's and a phone's width: no violation, and at the phone's
+// width nothing pushes the page sideways (a chart scrolls inside its own box).
+async function audit(browser, pages) {
+  const tab = await browser.newPage();
+  for (const width of [1280, 390]) {
+    await tab.setViewport({ width, height: 900 });
+    for (const where of pages) {
+      counts.audited++;
+      await tab.goto(pathToFileURL(path.join(site, where)).href, { waitUntil: "load", timeout: kPageTimeout });
+      await tab.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+      const result = await tab.evaluate(async () => {
+        const r = await axe.run(document, { resultTypes: ["violations"] });
+        const chart = document.querySelector("div.chart");
+        return {
+          violations: r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")}`),
+          page_width: document.documentElement.scrollWidth, view: window.innerWidth,
+          chart_scrolls: chart ? chart.scrollWidth > chart.clientWidth : null,
+        };
+      });
+      for (const v of result.violations) fault(`${where} at ${width} px`, `axe: ${v}`);
+      if (result.page_width > result.view) fault(`${where} at ${width} px`, `the page is ${result.page_width} px wide`);
+      if (width === 390 && where.endsWith("-pedigree.html") && result.chart_scrolls === false)
+        fault(`${where} at ${width} px`, "the wide chart does not scroll inside its box");
+    }
+  }
+  await tab.close();
+}
+
+// Up from a person through the boxes of the drawn pedigrees, and back down through the names
+// in the descendants charts.
+async function click_through(tab, { start, up }) {
+  const name = (n) => expected.names[String(n)];
+  const arrive = async (n, how) => {
+    const shown = await tab.evaluate(() => ({ url: location.pathname, h1: document.querySelector("h1")?.textContent }));
+    if (!shown.url.endsWith(`/persons/${n}.html`) || shown.h1 !== name(n))
+      throw new Error(`${how} opened ${shown.url} showing "${shown.h1}", not ${name(n)}`);
+    counts.clicks++;
+  };
+  const click = async (selector) => {
+    const element = await tab.waitForSelector(selector, { timeout: 5000 });
+    await Promise.all([tab.waitForNavigation({ waitUntil: "load" }), element.click()]);
+  };
+  await tab.bringToFront();
+  await tab.setViewport({ width: 1280, height: 900 });
+  await tab.goto(pathToFileURL(path.join(site, `persons/${start}.html`)).href, { waitUntil: "load" });
+  for (const n of up) {
+    await click(`#pedigree svg a[href="${n}.html"]`);
+    await arrive(n, `the box of ${name(n)}`);
+  }
+  const down = [...up].reverse().slice(1).concat([start]);
+  for (const n of down) {
+    await click('#charts a[href$="-descendants.html"]');
+    await click(`div.chart pre a[href="${n}.html"]`);
+    await arrive(n, `the name ${name(n)} in the descendants chart`);
+  }
+}
+
 const started = Date.now();
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kinroll-chromium-"));
@@ -275,6 +362,12 @@ async function main() {
       for (let where = queue.shift(); where !== undefined; where = queue.shift())
         await visit(tab, where).catch((error) => fault(where, `did not load: ${error.message}`));
     }));
+    if (expected.clickthrough)
+      await click_through(tabs[0], expected.clickthrough).catch((error) => fault("click-through", error.message));
+    if (expected.audit) {
+      nu_check(expected.audit);
+      await audit(browser, expected.audit);
+    }
     for (const wanted of expected.searches ?? [])
       await search(tabs[0], wanted).catch((error) => fault(`search "${wanted.text}"`, error.message));
     await without_scripts(browser, pages);
@@ -300,5 +393,5 @@ clearTimeout(watchdog);
 for (const line of faults.slice(0, 50)) console.log(line);
 if (faults.length > 50) console.log(`... and ${faults.length - 50} more faults`);
 console.log(`checked ${counts.pages} pages in the browser, ${counts.files} from their files, ${counts.links} links, ${counts.persons} persons, ${counts.charts} charts, ` +
-            `${counts.searches} searches in ${((Date.now() - started) / 1000).toFixed(1)} s: ${faults.length} faults`);
+            `${counts.searches} searches, ${counts.clicks} clicks, ${counts.audited} audits in ${((Date.now() - started) / 1000).toFixed(1)} s: ${faults.length} faults`);
 process.exit(faults.length === 0 ? 0 : 1);
