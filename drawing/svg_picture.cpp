@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/markup.h"
 #include "drawing/font.h"
 #include "drawing/typesetter.h"
 
@@ -159,18 +160,7 @@ class Writer {
 // A length to a tenth of a point: finer than any screen shows.
 void append_number(std::string& out, double value) { append_tenths(out, std::lround(value * 10)); }
 
-void append_escaped(std::string& out, const std::string& utf8) {
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-}
+void append_escaped(std::string& out, const std::string& utf8) { console::append_escaped_markup(out, utf8); }
 
 std::string svg_style(const std::string& family) {
   const auto px = [](double size) {

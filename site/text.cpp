@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/markup.h"
 
 namespace site {
 namespace {
@@ -48,20 +49,8 @@ std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); 
 }  // namespace
 
 std::string escape_html(const std::string& utf8) {
-  // Most texts hold nothing to escape.
-  if (utf8.find_first_of("&<>\"'") == std::string::npos) return utf8;
   std::string out;
-  out.reserve(utf8.size() + 16);
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
+  console::append_escaped_markup(out, utf8);
   return out;
 }
 

@@ -146,7 +146,7 @@ json charts_expected(const DataBaseFamily& db, const std::vector<int>& individua
                            trimmed(charts::field_text(record, charts::person_field::marriage_date)) != "" ||
                            charts::field_value(record, charts::person_field::marriage_place) > 0;
       const int s = charts::person(r).spouse;
-      if (married && (s == 0 || charts::person(s).spouse != r || r <= s)) wanted.push_back({"family", r, 4});
+      if (married && (s == 0 || charts::person(s).spouse != r || r <= s)) wanted.push_back({"family", r, 0});
     }
   }
   // One shell runs the kinroll processes eight at a time, each into a file of its own.
@@ -154,8 +154,10 @@ json charts_expected(const DataBaseFamily& db, const std::vector<int>& individua
   std::string script;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const Wanted& w = wanted[i];
-    script += shell_word((kBin / "kinroll").string()) + " chart " + w.kind + " " + std::to_string(w.person) + " -g " +
-              std::to_string(w.generations) + " --dates --data " + shell_word(data.string()) + " > expected-charts/" +
+    // A family group sheet has no generations to give.
+    const std::string generations = w.generations > 0 ? " -g " + std::to_string(w.generations) : "";
+    script += shell_word((kBin / "kinroll").string()) + " chart " + w.kind + " " + std::to_string(w.person) + generations +
+              " --dates --data " + shell_word(data.string()) + " > expected-charts/" +
               std::to_string(i) + " || echo " + w.kind + " " + std::to_string(w.person) + " &\n";
     if (i % 8 == 7) script += "wait\n";
   }
