@@ -98,5 +98,52 @@ TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) 
   }
 }
 
+// import-gedcom --force over a data base, ended by a signal at random moments: the data
+// base is the old one or the new one, all three files of one of them, and once the next
+// import has run, the folder holds the data base and the store's own files, nothing else.
+TEST_F(EndedWritersTest, AnEndedImportLeavesTheOldOrTheNewDataBaseAndNothingElse) {
+  ASSERT_EQ(wait_for(start_kinroll({"export-gedcom", "--data", "big", "-o", "big.ged"})), 0);
+  ASSERT_EQ(wait_for(start_kinroll({"export-gedcom", "--data", KINROLL_SAMPLE_DIR, "-o", "sample.ged"})), 0);
+  ASSERT_EQ(wait_for(start_kinroll({"import-gedcom", "big.ged", "--into", "new"})), 0);
+  auto files_of = [](const std::string& folder) {
+    return read_file(folder + "/KINROL.DB1") + "|" + read_file(folder + "/KINROL.DB2") + "|" + read_file(folder + "/KINROL.DB4");
+  };
+  const std::string new_files = files_of("new");
+  const std::vector<std::string> import{"import-gedcom", "big.ged", "--into", "family", "--force"};
+  std::vector<long> runs;
+  for (int run = 0; run < 3; ++run) {
+    const auto started = Clock::now();
+    ASSERT_EQ(wait_for(start_kinroll(import)), 0);
+    runs.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  const long took = runs[1] * 4 / 5;
+  const int signals[] = {SIGKILL, SIGTERM, SIGINT, SIGHUP};
+  std::mt19937 random(24);
+  int ended_by_signal = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const int sig = signals[trial % 4];
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(sig));
+    ASSERT_EQ(wait_for(start_kinroll({"import-gedcom", "sample.ged", "--into", "family", "--force"})), 0);
+    const std::string old_files = files_of("family");
+    const pid_t child = start_kinroll(import);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (took + 1)));
+    ::kill(child, sig);
+    if (wait_for(child) == 128 + sig) ++ended_by_signal;
+    // The next writer carries out or discards what the ended one left.
+    ASSERT_EQ(wait_for(start_kinroll({"check", "--data", "family"})), 0);
+    const std::string after = files_of("family");
+    EXPECT_TRUE(after == old_files || after == new_files) << after.size() << " bytes";
+    ASSERT_EQ(wait_for(start_kinroll(import)), 0);
+    EXPECT_EQ(files_of("family"), new_files);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("family")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.GID", "KINROL.LCK",
+                                               "KINROL.LOG", "KINROL.OPT", "KINROL.UND"}));
+  }
+  EXPECT_GE(ended_by_signal, kTrials / 5);
+}
+
 }  // namespace
 }  // namespace kinroll_test
