@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,21 @@ std::string unexpected_arguments(const CLI::App& app) {
   const bool option = !extras.empty() && !extras.front().empty() && extras.front()[0] == '-';
   if (!option) return "unexpected argument " + words + "; see '" + command + " --help'";
   return "unknown option " + words + console::usage_hint(extras.front(), console::option_names(sub ? *sub : app), command);
+}
+
+// CLI11 refuses a value outside its choices as "KIND: pedigre not in {pedigree,ancestors,...}":
+// the nearest choice is offered as for a mistyped command.
+std::string nearest_choice(const std::string& refusal) {
+  const std::size_t marker = refusal.find(" not in {");
+  const std::size_t close = refusal.rfind('}');
+  const std::size_t start = refusal.rfind(": ", marker);
+  if (marker == std::string::npos || close == std::string::npos || close < marker || start == std::string::npos) return "";
+  const std::string typed = refusal.substr(start + 2, marker - start - 2);
+  std::vector<std::string> choices;
+  std::stringstream list(refusal.substr(marker + 9, close - marker - 9));
+  for (std::string choice; std::getline(list, choice, ',');) choices.push_back(choice);
+  const auto nearest = console::nearest_word(typed, choices);
+  return nearest ? "; did you mean " + *nearest + "?" : "";
 }
 
 // `kinroll help [COMMAND]`: the very text of `kinroll [COMMAND] --help`.
@@ -151,7 +167,7 @@ int cli::run_kinroll(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // --help and --version are "errors" with status 0 that print to standard output.
     if (e.get_exit_code() == 0) return app.exit(e);
-    return cli::fail(cli::parsed_command_name(app) + e.what(), 2);
+    return cli::fail(cli::parsed_command_name(app) + e.what() + cli::nearest_choice(e.what()), 2);
   }
 
   try {
