@@ -80,6 +80,10 @@ SiteSummary write_site(const SiteRequest& request) {
   std::vector<int> paged;
   for (const int number : family.individuals)
     if (has_page(family, number)) paged.push_back(number);
+  // The fonts are opened and their glyphs measured once, here, before the writers start: each
+  // would otherwise do it again.
+  if (!paged.empty())
+    request.drawing->tree_svg_element(site_chart_request(charts::ChartKind::pedigree, paged.front(), depths.drawing), {});
   write_side_by_side(folder, paged.size(), [&](std::size_t i) {
     write_person_pages(folder, family, request, depths, title_html, paged[i]);
   });
