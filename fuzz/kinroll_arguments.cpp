@@ -2,8 +2,8 @@
 // the run's folder and in its folder "family" (with the family as GEDCOM beside it,
 // family.ged). An input is the arguments cut at 0
 // bytes (at most 24). A "/" in an argument becomes "_", so that no argument names a file
-// outside the run's own folder. Only import-gedcom and the commands that change a data base may
-// write one, and what these leave must pass the data base check (a parent numbered above its
+// outside the run's own folder. Only import-gedcom, sample and the commands that change a data
+// base may write one, and what these leave must pass the data base check (a parent numbered above its
 // child, which they make with a notice, apart).
 #include <algorithm>
 #include <cstddef>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   box.begin_run();
   box.guard("family.ged", fuzz::sample_gedcom());
   static const char* const kWriters[] = {"import-gedcom", "init", "add", "change", "marry", "marriage",
-                                         "parents", "delete", "note", "reorg", "undo"};
+                                         "parents", "delete", "note", "reorg", "undo", "sample"};
   const bool writing = std::any_of(std::begin(kWriters), std::end(kWriters), [&](const char* name) {
     return std::find(arguments.begin(), arguments.end(), name) != arguments.end();
   });
