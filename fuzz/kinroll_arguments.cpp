@@ -3,8 +3,8 @@
 // family.ged). An input is the arguments cut at 0
 // bytes (at most 24). A "/" in an argument becomes "_", so that no argument names a file
 // outside the run's own folder. Only import-gedcom, sample and the commands that change a data
-// base may write one, and what these leave must pass the data base check (a parent numbered above its
-// child, which they make with a notice, apart).
+// base may write one, and what these leave must pass the data base check (a parent numbered
+// above its child, which they make with a notice, apart).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
