@@ -12,15 +12,14 @@ void add_living_options(CLI::App& command, LivingOptions& options) {
       {"show", charts::LivingShown::show}, {"names", charts::LivingShown::names}, {"hide", charts::LivingShown::hide}};
   command
       .add_option("--living", options.shown,
-                  std::string("What is shown of a person presumed living: show (everything), names (the name only) or "
-                              "hide (\"") + charts::kLivingName + "\" in place of the name) (default: " +
+                  std::string("What the presumed living show: all, the name only, or none (default: ") +
                       charts::living_shown_name(options.shown) + ")")
       ->transform(CLI::CheckedTransformer(choices, CLI::ignore_case))
       ->option_text("show|names|hide");
   command
       .add_option("--living-years", options.years,
-                  "A person without a death date is presumed living when born, married or a parent less than N years ago "
-                  "(default: " + std::to_string(charts::kLivingYears) + ")")
+                  "Presumed living: no death and born less than N years ago (default: " +
+                      std::to_string(charts::kLivingYears) + ")")
       ->check(CLI::Range(1, 200))
       ->option_text("N");
 }

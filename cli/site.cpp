@@ -70,10 +70,9 @@ cli::Runner add_site_command(CLI::App& app) {
   command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
   command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")
       ->type_name("TEXT");
-  command->add_flag("--force", options->force, "Replace the site kinroll wrote in FOLDER, keeping anything else in it");
+  command->add_flag("--force", options->force, "Replace the site in FOLDER, keeping what else is there");
   command->add_option("-g,--generations", options->generations,
-                      "Generations of every chart (default: the pedigree 4 and drawn 5, the ancestors 11, the "
-                      "descendants to the end)")
+                      "Generations of every chart (default: each chart's own)")
       ->check(CLI::Range(1, 99))
       ->option_text("N");
   cli::add_living_options(*command, options->living);
