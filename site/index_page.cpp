@@ -39,22 +39,13 @@ bool is_letter(unsigned char c) {
   return (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5);
 }
 
-// The letter without its accent, for sorting: code page 437 bytes 128-165 by their letters.
-char base_letter(unsigned char c) {
-  static constexpr char kBase[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU" "?????" "AIOUNN";
-  if (c >= 0x80 && c <= 0xA5 && kBase[c - 0x80] != '?') return kBase[c - 0x80];
-  return static_cast<char>(capital(c));
-}
-
-// Sorting key: the letters in capitals without accents, so that "de Vries" and "De Vries",
-// "Béranger" and "Berg" stand where a reader looks for them; the capitals with their
-// accents decide between names that are otherwise alike.
+// Sorting key: the letters in capitals without accents (the search form's letters), so that
+// "de Vries" and "De Vries", "Béranger" and "Berg" stand where a reader looks for them; the
+// capitals with their accents decide between names that are otherwise alike.
 std::string sort_key(const std::string& text) {
-  std::string key, accented;
-  for (const char c : text) {
-    key += base_letter(static_cast<unsigned char>(c));
-    accented += static_cast<char>(capital(static_cast<unsigned char>(c)));
-  }
+  std::string key = console::cp437::search_form(text), accented;
+  for (char& c : key) c = static_cast<char>(capital(static_cast<unsigned char>(c)));
+  for (const char c : text) accented += static_cast<char>(capital(static_cast<unsigned char>(c)));
   return key + '\x01' + accented;
 }
 
