@@ -1,4 +1,5 @@
 // `kinroll init [DIR]`: an empty data base to add the first person to.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -12,12 +13,14 @@ namespace {
 int make_data_base(const std::string& folder) {
   std::string problem;
   const editing::DataFolder files = editing::data_folder(folder, problem);
-  if (problem.empty())
-    for (const editing::Path& file : {files.db1, files.db2, files.db4}) {
-      std::error_code ec;
-      if (std::filesystem::exists(file, ec))
-        throw Failure{1, file.string() + ": a data base is there already; init makes one only in a folder without one"};
-    }
+  if (problem.empty() && !editing::holds_no_data_base(files)) {
+    // Named by the file that makes it one: the person file, else the place or note pad file.
+    editing::Path named = files.db1;
+    std::error_code ec;
+    for (const editing::Path& file : {files.db2, files.db4})
+      if (!std::filesystem::exists(files.db1, ec) && std::filesystem::file_size(file, ec) > 0 && !ec) named = file;
+    throw Failure{1, named.string() + ": a data base is there already; init makes one only in a folder without one"};
+  }
   problem = editing::commit_new_data_base(folder, {}, {}, "kinroll init", "init: an empty data base");
   if (!problem.empty()) throw Failure{1, console::cp437::to_utf8(problem)};
   std::cout << "kinroll init: an empty data base is in " << folder << "; add the first person with: kinroll add NAME --sex M|F"

@@ -181,6 +181,26 @@ struct Store::Write {
   std::string bytes;
 };
 
+namespace {
+// True for a regular file of no bytes (a missing file is not one).
+bool is_empty_file(const Path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec;
+}
+bool missing_or_empty(const Path& file) {
+  std::error_code ec;
+  return !std::filesystem::exists(std::filesystem::symlink_status(file, ec)) || is_empty_file(file);
+}
+}  // namespace
+
+bool holds_no_data_base(const DataFolder& files) {
+  if (!missing_or_empty(files.db1) || !missing_or_empty(files.db2) || !missing_or_empty(files.db4)) return false;
+  // An empty person file beside a real options file is an empty data base (`kinroll init`
+  // made it); beside an empty one it is what the charts program left.
+  std::error_code ec;
+  return !files.has_options || !std::filesystem::exists(std::filesystem::symlink_status(files.db1, ec));
+}
+
 DataFolder data_folder(const std::string& folder, std::string& problem) {
   problem.clear();
   DataFolder files;
@@ -191,7 +211,9 @@ DataFolder data_folder(const std::string& folder, std::string& problem) {
     return files;
   }
   const Path options = console::host_path("KINROL.OPT", files.folder.string());
-  files.has_options = std::filesystem::exists(options, ec);
+  // An empty options file is what the charts program leaves where it found none: it names
+  // nothing, so the standard names hold, and a new data base writes the standard file over it.
+  files.has_options = std::filesystem::exists(options, ec) && !is_empty_file(options);
   if (!files.has_options) {
     files.options = options;
     files.db1 = console::host_path("KINROL.DB1", files.folder.string());

@@ -118,6 +118,12 @@ class Store {
 // person file (then `problem` says so).
 std::vector<Identity> read_identities(const std::string& folder, std::string& problem);
 
+// True when `files` name no data base a new one could replace: no person, place or note pad
+// record in them, and either no person file or no options file (an empty KINROL.OPT beside
+// empty files is what the charts program leaves in a folder it found without a data base).
+// `kinroll init` and KINROL-M make a new data base only there.
+bool holds_no_data_base(const DataFolder& files);
+
 // The last `n` lines of the change log of the data folder (all when n <= 0), oldest first.
 std::vector<std::string> change_log(const DataFolder& files, int n);
 

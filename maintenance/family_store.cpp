@@ -28,28 +28,10 @@ std::vector<std::string> note_lines(const PersonForm& form) {
   return lines;
 }
 
-std::uintmax_t size_of(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  return error ? 0 : size;
-}
-
-// A folder holds no data base while it has no person file with a person in it. The charts
-// program, started in a folder without one, leaves empty files behind, KINROL.OPT among them:
-// an empty options file holds nothing (not even where the other files lie), and stands in the
-// way of the standard one a new data base brings, so it goes.
 bool holds_no_data_base() {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path options = console::host_path("KINROL.OPT");
-  if (fs::exists(options, error) && size_of(options) == 0 && size_of(console::host_path("KINROL.DB1")) == 0) {
-    fs::remove(options, error);
-    if (error) return false;
-  }
   std::string problem;
   const editing::DataFolder files = editing::data_folder(kDataFolder, problem);
-  if (!problem.empty()) return false;
-  return !fs::exists(files.db1, error) || (!files.has_options && size_of(files.db1) == 0);
+  return problem.empty() && editing::holds_no_data_base(files);
 }
 
 Change outcome_of(const editing::Outcome& outcome, const std::string& commit_problem) {

@@ -230,5 +230,25 @@ TEST_F(EditCommandsTest, AFolderWithoutADataBaseSaysToRunInit) {
   EXPECT_EQ(again.err, "kinroll: empty/KINROL.DB1: a data base is there already; init makes one only in a folder without one\n");
 }
 
+// The charts program started in a folder without a data base leaves empty files there, an
+// empty KINROL.OPT among them: init makes the data base over them, with the standard options
+// file. A place or note pad file that holds records is a data base's, and init keeps off it.
+TEST_F(EditCommandsTest, InitMakesTheDataBaseOverTheChartsProgramsEmptyFilesOnly) {
+  fs::create_directories("left/empty");
+  for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4"}) write_file(std::string("left/") + file, "");
+  ok({"init", "left"});
+  ok({"init", "left/empty"});
+  EXPECT_EQ(read_file("left/KINROL.OPT"), read_file("left/empty/KINROL.OPT"));
+  EXPECT_EQ(read_file("left/KINROL.OPT").size(), 3u * 80u);
+  ok({"add", "Olof", "--sex", "M", "--data", "left"});
+
+  fs::create_directory("places");
+  write_file("places/KINROL.DB2", "Uppsala             ");
+  const ProcessResult refused = kinroll({"init", "places"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "kinroll: places/KINROL.DB2: a data base is there already; init makes one only in a folder without one\n");
+  EXPECT_EQ(read_file("places/KINROL.DB2"), "Uppsala             ");
+}
+
 }  // namespace
 }  // namespace kinroll_test
