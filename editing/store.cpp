@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -139,6 +142,15 @@ std::string recover(FileSystem& fs, const DataFolder& files) {
   return "";
 }
 
+// False when the lock's note names a process that is gone: the note of a writer that has
+// ended, which the holder that took the lock after it has not yet written over.
+bool holder_alive(const std::string& note) {
+  const std::size_t at = note.rfind("(process ");
+  if (at == std::string::npos) return true;
+  const long pid = std::strtol(note.c_str() + at + 9, nullptr, 10);
+  return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 int take_lock(const Path& folder, const std::string& holder, std::string& problem) {
   const Path lock = folder / kLockFile;
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -150,14 +162,18 @@ int take_lock(const Path& folder, const std::string& holder, std::string& proble
     const int error_number = errno;
     // The holder writes its name just after it took the lock: a refusal in between waits a
     // few milliseconds for it, no more.
-    std::string who;
+    // A note naming a process that is gone is the one before the holder's (the holder has
+    // not written over it yet): it is said only when no living holder's note comes.
+    std::string who, gone;
     for (int attempt = 0; attempt < 20 && who.empty(); ++attempt) {
       if (attempt > 0) ::usleep(5000);
       char text[200] = {};
       const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
       who.assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
       if (who.empty() || who.back() != '\n') who.clear();
+      if (!who.empty() && !holder_alive(who)) gone = std::exchange(who, std::string());
     }
+    if (who.empty()) who = gone;
     ::close(fd);
     while (!who.empty() && (who.back() == '\n' || who.back() == '\r')) who.pop_back();
     if (error_number == EWOULDBLOCK)
