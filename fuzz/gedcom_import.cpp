@@ -68,13 +68,19 @@ std::vector<std::string> persons_of(const exchange::DataBaseContents& db) {
   return persons;
 }
 
-exchange::ImportedGedcom exported_and_imported(const exchange::ImportedGedcom& imported, const exchange::RecordFiles& files) {
+// A run of the sandbox over the data base of `files`, which no reader may change.
+fuzz::Sandbox& data_base_run(const exchange::RecordFiles& files) {
   fuzz::Sandbox& box = fuzz::sandbox();
   box.begin_run();
   box.guard("KINROL.DB1", files.db1);
   box.guard("KINROL.DB2", files.db2);
   box.guard("KINROL.DB4", files.db4);
   box.guard("KINROL.OPT", exchange::options_file());
+  return box;
+}
+
+exchange::ImportedGedcom exported_and_imported(const exchange::ImportedGedcom& imported, const exchange::RecordFiles& files) {
+  fuzz::Sandbox& box = data_base_run(files);
   // The export reads the person table the charts load.
   charts::open_data_base_folder(box.folder().string());
   const charts::DataBaseCheck data_check = charts::check_data_base(box.folder().string());
@@ -95,12 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (files.db1.size() != imported.contents.persons.size() * charts::kPersonRecordLength)
     fail("a person file of another length", imported.contents.persons.size());
 
-  fuzz::Sandbox& box = fuzz::sandbox();
-  box.begin_run();
-  box.guard("KINROL.DB1", files.db1);
-  box.guard("KINROL.DB2", files.db2);
-  box.guard("KINROL.DB4", files.db4);
-  box.guard("KINROL.OPT", exchange::options_file());
+  fuzz::Sandbox& box = data_base_run(files);
   const charts::DataBaseLoad load = charts::open_data_base_folder(box.folder().string());
   if (load.persons != static_cast<int>(imported.contents.persons.size())) fail("the charts loaded another number of persons", static_cast<std::size_t>(load.persons));
   if (!load.warnings.empty()) fail("the charts warned on loading the imported data base", 0);
