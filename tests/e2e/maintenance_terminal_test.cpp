@@ -208,6 +208,102 @@ TEST_F(MaintenanceTerminal, AFamilyTypedInFromAnEmptyFolderIsChartedAsEntered) {
   }));
 }
 
+// A family made with the kinroll commands, changed and pruned in KINROL-M in the terminal:
+// CHANGE NAME gives Ida her death and a note pad line, DELETE PARENTS unlinks Greta and DELETE
+// NAME then takes her out, each said on its row; the data base the commands read afterwards
+// is what the windows showed, and the charts show Ida's death and note.
+TEST_F(MaintenanceTerminal, ChangesAndDeletionsTypedInTheTerminalAreWhatTheCommandsRead) {
+  const std::string data = " --data " + shell_quote(dir_.path().string());
+  for (const std::string& command :
+       {std::string("init ") + shell_quote(dir_.path().string()), std::string("add 'Axel Sjöberg' --sex m --born 09JAN1879 --born-place Stockholm"),
+        std::string("add 'Ida Ekström' --sex f --born 11SEP1884"), std::string("add 'Karl Sjöberg' --sex m --born 02MAR1910"),
+        std::string("add 'Greta Sjöberg' --sex f"), std::string("marry Axel Ida --date 21JUN1908 --place 'Lindström, Minn.'"),
+        std::string("parents Karl --father Axel --mother Ida"), std::string("parents Greta --father Axel --mother Ida")}) {
+    const Ran ran = run_command(shell_quote(kKinroll) + " " + command + (command.rfind("init", 0) == 0 ? "" : data));
+    ASSERT_EQ(ran.status, 0) << command << ": " << ran.output;
+  }
+  ASSERT_NO_FATAL_FAILURE(start_kinrol_m());
+  press("m", 3, kMaintenanceMenu);
+  press("c", 3, "NAME  PARENTS  MARRIAGE-INFO");
+  ASSERT_NO_FATAL_FAILURE(identify("n", "Specify Name of Individual", "Ida", "Ida Ekström"));
+  ASSERT_TRUE(session_->wait_for_row(7, "│  Name: Ida Ekström_______________      Sex: F                                │"))
+      << session_->screen_dump();
+  session_->send_keys({"Tab", "Tab", "Tab", "Tab"});
+  session_->send_text("05MAY1960");
+  session_->send_keys({"Tab"});
+  session_->send_text("Chisago");
+  session_->send_keys({"Tab"});
+  type("Född i Ekeby.", 13, "│   Född i Ekeby.___________________________________________________________   │");
+  press("Enter", 11, "  Ida Ekström has been changed in the Data Base.");
+  EXPECT_EQ(session_->row(9), "│  Death Date: 05MAY1960      Place: Chisago_____________                      │");
+  // The CHANGE menu is back above the window that was stored.
+  EXPECT_EQ(session_->row(3), "NAME  PARENTS  MARRIAGE-INFO");
+  press("Escape", 3, kMaintenanceMenu);
+
+  press("d", 3, "NAME  SPOUSE  PARENTS");
+  press("p", 3, "Specify Name of Individual");
+  session_->send_keys({"C-u"});
+  type("Greta", 4, "Greta");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text("Name: Greta Sjöberg")) << session_->screen_dump();
+  press("Space", 3, "NO  YES");
+  // The person window asks about the Greta the selection window showed.
+  const Rows asked = session_->rows();
+  EXPECT_EQ(joined(Rows(asked.begin() + 7, asked.begin() + 13)),
+            joined({"┌──────────────────────────────────────────────────────────────────────────004─┐",
+                    "│   Name: Greta Sjöberg                  Sex: F        b.          d.          │",
+                    "│ Spouse:                                                                      │",
+                    "│ Father: Axel Sjöberg                                                         │",
+                    "│ Mother: Ida Ekström                                                          │",
+                    "└──────────────────────────────────────────────────────────────────────────────┘"}));
+  press("y", 25, "Greta Sjöberg's parents unlinked ... Press [Esc] to continue");
+  press("Escape", 3, "NAME  SPOUSE  PARENTS");
+  press("n", 3, "Specify Name of Individual");
+  session_->send_keys({"C-u"});
+  type("Greta", 4, "Greta");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text("Name: Greta Sjöberg")) << session_->screen_dump();
+  press("Space", 3, "NO  YES");
+  press("y", 25, "Greta Sjöberg deleted from the Data Base ... Press [Esc] to continue");
+  press("Escape", 3, "NAME  SPOUSE  PARENTS");
+  press("Escape", 3, kMaintenanceMenu);
+  press("Escape", 3, kMaintenanceMain);
+
+  const Ran persons = run_command(shell_quote(kKinroll) + " persons --format tsv" + data);
+  EXPECT_EQ(persons.output,
+            "number\tsex\tname\tborn\tdied\tfather\tmother\tspouse\n"
+            "1\tM\tAxel Sjöberg\t09JAN1879\t\t0\t0\t2\n"
+            "2\tF\tIda Ekström\t11SEP1884\t05MAY1960\t0\t0\t1\n"
+            "3\tM\tKarl Sjöberg\t02MAR1910\t\t1\t2\t0\n");
+  const Ran sheet = run_command(shell_quote(kKinroll) + " chart family Ida --notes" + data);
+  std::istringstream lines(sheet.output);
+  Rows shown;
+  for (std::string line; std::getline(lines, line);) shown.push_back(line);
+  ASSERT_GE(shown.size(), 20u) << sheet.output;
+  EXPECT_EQ(joined(Rows(shown.begin() + 1, shown.begin() + 20)),
+            joined({"                       FAMILY GROUP SHEET for Ida Ekström",
+                    kRule,
+                    "",
+                    "   ----------Husband---------------------------Wife---------------------------",
+                    "     Name: | Axel Sjöberg                    | Ida Ekström",
+                    "        b. | 09JAN1879 Stockholm             | 11SEP1884",
+                    "        d. |                                 | 05MAY1960 Chisago",
+                    "        m. | 21JUN1908 Lindström, Minn.      |",
+                    "   Father: |                                 |",
+                    "   Mother: |                                 |",
+                    "",
+                    "   ----------Children---------------------------------------------------------",
+                    "   1. M n. | Karl Sjöberg                    b. 02MAR1910",
+                    "           |                                 d.",
+                    "           | m.",
+                    "   --------+------------------------------------------------------------------",
+                    "    ------------------------------------------------------------------------",
+                    "    Född i Ekeby.",
+                    "    ---- -------- -------- -------- -------- -------- -------- -------- ----"}));
+  const Ran checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.output;
+}
+
 // QUIT MAINTENANCE in the charts program starts the KINROL-M built beside it, whose CHARTS
 // starts the charts program again; QUIT REORG starts KINROL-R, which asks before it changes
 // anything, and its PC-DOS ends the run with the terminal restored.
