@@ -121,7 +121,9 @@ TEST_F(FamilyTest, StoringAPersonSaysItOnTheDemosLineAndEmptiesTheWindow) {
 
 // The demo's pages of SPOUSE show the selection window as the program shows it: Axel after
 // INDIVIDUAL-ID (page 24), Ida in his place after SPOUSE-ID (page 28), and after JOIN her
-// spouse filled in (page 32). The person numbers are the demo's family's own.
+// spouse filled in (page 32). The person numbers are the demo's family's own. The charts'
+// page of SELECT (page 54) shows the same window on the sample family, whose Axel has his
+// death, spouse and parents.
 TEST_F(FamilyTest, TheSpousePagesOfTheDemoShowTheProgramsWindow) {
   std::vector<std::vector<std::string>> blocks;  // the text blocks of the demo at rows 8 and 10
   std::vector<int> first_rows;
@@ -133,7 +135,7 @@ TEST_F(FamilyTest, TheSpousePagesOfTheDemoShowTheProgramsWindow) {
     blocks.push_back(block);
     first_rows.push_back(script[i] == ".ORG 08,01" ? 8 : 10);
   }
-  ASSERT_EQ(blocks.size(), 3u);
+  ASSERT_EQ(blocks.size(), 4u);
   const auto same_rows = [&](std::size_t b) {
     for (std::size_t r = 0; r < blocks[b].size(); ++r) {
       std::string shown = screen_row(first_rows[b] + static_cast<int>(r));
@@ -151,6 +153,14 @@ TEST_F(FamilyTest, TheSpousePagesOfTheDemoShowTheProgramsWindow) {
   same_rows(1);
   kinrol_m("m", "a", "s", "i", "Axel", Enter, Space, Right, Enter, "Ida", Enter, Space, "j", Enter);
   same_rows(2);
+  for (const char* file : {"KINROL.OPT", "KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.GID"}) {
+    std::filesystem::remove(file);
+    if (std::filesystem::exists(std::filesystem::path(KINROLL_SAMPLE_DIR) / file))
+      std::filesystem::copy_file(std::filesystem::path(KINROLL_SAMPLE_DIR) / file, file);
+  }
+  maintenance::reset_maintenance_state();
+  kinrol_m("m", "c", "n", "Axel", Enter);
+  same_rows(3);
 }
 
 // The line that says who was stored stays until the next person is begun (page 15).
