@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -39,8 +41,12 @@ bool send_all(int pipe, const std::string& bytes) {
 [[noreturn]] void worker(SiteFolder& folder, std::size_t count, const std::function<void(std::size_t)>& make,
                          std::size_t first, std::size_t step, int pipe) {
   std::string out;
-  folder.relay([&out, pipe](const std::string& relative, const std::string& bytes) {
-    out += "F" + relative + "\n" + std::to_string(bytes.size()) + "\n";
+  folder.relay([&out, pipe](std::string_view relative, std::string_view bytes) {
+    out += 'F';
+    out += relative;
+    out += '\n';
+    out += std::to_string(bytes.size());
+    out += '\n';
     out += bytes;
     if (out.size() >= 1 << 16) {
       if (!send_all(pipe, out)) throw console::ProgramEnd{1, "the pages' writer lost its way to the program", ""};
@@ -68,28 +74,32 @@ struct Worker {
   std::optional<std::string> failure;
 };
 
-// Writes the whole files `w` has sent so far; false once it has said all it will say.
+// Writes the whole files `w` has sent so far, straight from what came up the pipe.
 void write_received(SiteFolder& folder, Worker& w) {
+  const std::string_view received = w.received;
   std::size_t at = 0;
-  while (at < w.received.size()) {
-    const char kind = w.received[at];
+  while (at < received.size()) {
+    const char kind = received[at];
     if (kind == 'E') {
       w.ended = true;
-      at = w.received.size();
+      at = received.size();
       break;
     }
     if (kind == '!') {
-      w.failure = w.received.substr(at + 1);
-      at = w.received.size();
+      w.failure = std::string(received.substr(at + 1));
+      at = received.size();
       break;
     }
-    const std::size_t path_end = w.received.find('\n', at);
-    if (path_end == std::string::npos) break;
-    const std::size_t size_end = w.received.find('\n', path_end + 1);
-    if (size_end == std::string::npos) break;
-    const std::size_t size = std::stoul(w.received.substr(path_end + 1, size_end - path_end - 1));
-    if (w.received.size() - (size_end + 1) < size) break;
-    folder.write(w.received.substr(at + 1, path_end - at - 1), w.received.substr(size_end + 1, size));
+    const std::size_t path_end = received.find('\n', at);
+    if (path_end == std::string_view::npos) break;
+    const std::size_t size_end = received.find('\n', path_end + 1);
+    if (size_end == std::string_view::npos) break;
+    std::size_t size = 0;
+    const char* digits = received.data() + path_end + 1;
+    if (std::from_chars(digits, received.data() + size_end, size).ptr != received.data() + size_end)
+      throw console::ProgramEnd{1, "the pages' writer sent what the program cannot read", ""};
+    if (received.size() - (size_end + 1) < size) break;
+    folder.write(received.substr(at + 1, path_end - at - 1), received.substr(size_end + 1, size));
     at = size_end + 1 + size;
   }
   // A failure's message may come in pieces: it is taken whole once the pipe closes.

@@ -1,6 +1,7 @@
 // The temporary folder of a site and its rename into place.
 #include "site/site_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -127,6 +128,37 @@ bool move_entries(const fs::path& from, const fs::path& to, const std::vector<st
   return true;
 }
 
+// Removes `path` and everything in it, as far as it can, taking each entry's kind from its
+// folder instead of asking every file for it: an old site is thousands of files. A link is
+// removed, never followed.
+void remove_tree(int at, const char* path) {
+  const int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    ::unlinkat(at, path, 0);
+    return;
+  }
+  DIR* folder = ::fdopendir(fd);
+  if (folder == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat status {};
+      is_folder = ::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+    }
+    if (is_folder) remove_tree(fd, name);
+    else ::unlinkat(fd, name, 0);
+  }
+  ::closedir(folder);
+  ::unlinkat(at, path, AT_REMOVEDIR);
+}
+
+void remove_tree(const fs::path& path) { remove_tree(AT_FDCWD, path.c_str()); }
+
 // The temporary folders of runs for `target`: ".NAME.kinroll-new-XXXXXX", "...-old-XXXXXX".
 std::vector<fs::path> run_folders(const fs::path& target, const char* purpose) {
   std::vector<fs::path> found;
@@ -151,7 +183,7 @@ void sweep_ended_runs(const fs::path& target) {
     const int lock = lock_folder(old, false);
     if (lock < 0) continue;
     if (!fs::exists(fs::symlink_status(target, error))) std::rename(old.c_str(), target.c_str());
-    else fs::remove_all(old, error);
+    else remove_tree(old);
     ::close(lock);
   }
   // A new site, or an old one swapped out: what its list does not name is the user's.
@@ -160,7 +192,7 @@ void sweep_ended_runs(const fs::path& target) {
     if (lock < 0) continue;
     if (fs::exists(fresh / kManifest) && fs::is_directory(target, error))
       move_entries(fresh, target, not_written_by_site(fresh, written_by_site(fresh)), nullptr);
-    fs::remove_all(fresh, error);
+    remove_tree(fresh);
     ::close(lock);
   }
 }
@@ -213,8 +245,7 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
 
 SiteFolder::~SiteFolder() {
   if (!finished_) {
-    std::error_code ignored;
-    fs::remove_all(temporary_, ignored);
+    remove_tree(temporary_);
   }
   if (lock_ >= 0) ::close(lock_);
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
@@ -229,34 +260,52 @@ void SiteFolder::stop_if_ended() {
 void SiteFolder::make_folder(const std::string& relative) {
   const fs::path path = temporary_ / relative;
   if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) fail_path(path, errno);
+  made_.push_back(relative + "/");
 }
 
-void SiteFolder::write(const std::string& relative, const std::string& bytes) {
+void SiteFolder::write(std::string_view relative, std::string_view bytes) {
   stop_if_ended();
   if (relay_) {
     relay_(relative, bytes);
     return;
   }
-  const fs::path path = temporary_ / relative;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) fail_path(path, errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int write_error = errno;
-  if (std::fclose(file) != 0 || !written) fail_path(path, written ? errno : write_error);
+  std::string name(relative);
+  // Opened from the folder this run holds, so that no page walks the whole path again, and
+  // a link put in a page's place is not followed.
+  const int at = lock_ >= 0 ? lock_ : AT_FDCWD;
+  const std::string opened = lock_ >= 0 ? name : (temporary_ / name).string();
+  int fd;
+  do fd = ::openat(at, opened.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) fail_path(temporary_ / name, errno);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      fail_path(temporary_ / name, error);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && errno != EINTR) fail_path(temporary_ / name, errno);
   bytes_ += bytes.size();
   ++files_;
+  made_.push_back(std::move(name));
 }
 
 std::vector<std::string> SiteFolder::finish() {
   stop_if_ended();
   // The list of what the site wrote, made last: a folder with its list is a whole site.
+  std::sort(made_.begin(), made_.end());
+  made_.erase(std::unique(made_.begin(), made_.end()), made_.end());
   std::string list;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(temporary_, error), end; !error && it != end; it.increment(error)) {
-    std::string name = fs::relative(it->path(), temporary_).generic_string();
-    list += name + (it->is_directory() ? "/\n" : "\n");
+  for (const std::string& name : made_) {
+    list += name;
+    list += '\n';
   }
   write(kManifest, list);
+  std::error_code error;
   std::vector<std::string> kept;
   if (!fs::exists(fs::symlink_status(target_, error))) {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail_path(target_, errno);
@@ -278,7 +327,7 @@ std::vector<std::string> SiteFolder::finish() {
   // temporary name, is removed after.
   if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
     finished_ = true;
-    fs::remove_all(temporary_, error);
+    remove_tree(temporary_);
     return kept;
   }
   // Where the file system cannot exchange two names, the old site steps aside first, and
@@ -300,7 +349,7 @@ std::vector<std::string> SiteFolder::finish() {
     fail_path(target_, e);
   }
   finished_ = true;
-  fs::remove_all(old, error);
+  remove_tree(old);
   if (old_lock >= 0) ::close(old_lock);
   return kept;
 }

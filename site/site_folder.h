@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace site {
@@ -35,9 +36,9 @@ class SiteFolder {
   // Writes `bytes` as the file `relative` (folders separated by "/") of the new site; its
   // folders must have been made with make_folder. ProgramEnd{1, "PATH: reason"} on failure.
   // In a page writer, hands the file to the relay instead.
-  void write(const std::string& relative, const std::string& bytes);
+  void write(std::string_view relative, std::string_view bytes);
   // From now on write() hands every file to `relay` (a page writer sends it to the program).
-  void relay(std::function<void(const std::string& relative, const std::string& bytes)> relay) { relay_ = std::move(relay); }
+  void relay(std::function<void(std::string_view relative, std::string_view bytes)> relay) { relay_ = std::move(relay); }
   void make_folder(const std::string& relative);
   // While the folder lives, SIGINT, SIGTERM and SIGHUP are noted instead of ending the
   // process at once: this ends with console::ProgramEnd{128 + signal, ""} once one came
@@ -60,7 +61,8 @@ class SiteFolder {
   int files_ = 0;
   struct sigaction before_[3];
   int lock_ = -1;  // the temporary folder, locked while this run lives
-  std::function<void(const std::string&, const std::string&)> relay_;
+  std::vector<std::string> made_;  // what write() and make_folder() made, for the list
+  std::function<void(std::string_view, std::string_view)> relay_;
 };
 
 // Clears the temporary folders of ended runs beside `target`: an old site set aside comes
