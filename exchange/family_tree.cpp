@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
 
 #include "exchange/person_names.h"
 
@@ -28,14 +30,14 @@ struct Link {
 // A note pointer: its text goes into the note pad at `at` once the note records are known.
 struct NoteLink {
   int person = 0;
-  std::size_t at = 0;
   int target = 0;
   int line = 0;
   std::string_view tag;
 };
 
 // Every xref the file names, numbered as first met, with the INDI, FAM and note record
-// (when one) of that name: one open-addressing table, one look-up for every pointer.
+// (when one) of that name: one open-addressing table, one look-up for every pointer. The
+// names are copied close together, so that a look-up does not reach into the whole text.
 class XrefTable {
  public:
   // The number of `xref`, given one when it is new.
@@ -46,7 +48,7 @@ class XrefTable {
     for (std::size_t s = h & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
       const std::uint64_t slot = slots_[s];
       if (slot == 0) {
-        keys_.push_back(xref);
+        keys_.push_back(copy(xref));
         individual.push_back(-1);
         family.push_back(-1);
         note.push_back(-1);
@@ -57,13 +59,15 @@ class XrefTable {
       if ((slot & 0xFFFFFFFF00000000ull) == tag && keys_[id] == xref) return static_cast<int>(id);
     }
   }
+  // The name of xref `id`, which lasts as long as the table.
   std::string_view name(int id) const { return keys_[static_cast<std::size_t>(id)]; }
 
   std::vector<int> individual;  // xref -> individual index, -1 none
   std::vector<int> family;
-  std::vector<int> note;        // xref -> index in the note texts
+  std::vector<int> note;        // xref -> index in the note records
 
  private:
+  static constexpr std::size_t kBlock = 64 * 1024;
   static std::uint64_t hash(std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -79,95 +83,173 @@ class XrefTable {
     }
     slots_.swap(bigger);
   }
+  // A lasting copy of `text`, in blocks that never move.
+  std::string_view copy(std::string_view text) {
+    if (text.size() > kBlock / 4) {
+      char* own = blocks_.emplace_back(std::make_unique<char[]>(text.size())).get();
+      std::copy(text.begin(), text.end(), own);
+      // The block being filled stays the last one.
+      if (blocks_.size() > 1) std::swap(blocks_[blocks_.size() - 1], blocks_[blocks_.size() - 2]);
+      return {own, text.size()};
+    }
+    if (blocks_.empty() || used_ + text.size() > kBlock) {
+      blocks_.push_back(std::make_unique<char[]>(kBlock));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(text.begin(), text.end(), at);
+    used_ += text.size();
+    return {at, text.size()};
+  }
   std::vector<std::string_view> keys_;
   std::vector<std::uint64_t> slots_;  // the hash's high half and id + 1; 0 empty
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlock;
 };
 
 bool is_void(std::string_view xref) { return xref == "VOID"; }
 
+}  // namespace
+
+// Reads the structure of every record once, saying all that is not kept; and reads a
+// record's details again, silently, when the import asks for them.
 class TreeReader {
  public:
-  explicit TreeReader(GedcomLineReader& reader) : reader_(reader) {}
+  explicit TreeReader(std::string_view text) : again_(text) {}
 
-  FamilyTree run() {
+  void run(GedcomLineReader& reader, FamilyTree& tree) {
+    tree_ = &tree;
     GedcomRecord record;
     bool first = true;
     std::string_view last_tag;
-    while (reader_.next(record)) {
+    while (reader.next(record)) {
       const GedcomLine& top = record.lines.front();
       if (first) {
-        tree_.has_head = top.tag == "HEAD";
-        const std::size_t source = tree_.has_head ? record.child(0, "SOUR") : std::string_view::npos;
-        tree_.from_kinroll = source != std::string_view::npos && record.lines[source].value == "KINROLL";
+        tree.has_head = top.tag == "HEAD";
+        const std::size_t source = tree.has_head ? record.child(0, "SOUR") : std::string_view::npos;
+        tree.from_kinroll = source != std::string_view::npos && record.lines[source].value == "KINROLL";
       }
       first = false;
       last_tag = top.tag;
-      read_record(record);
+      read_record(record, reader.record_offset());
     }
     resolve();
-    for (const auto& [what, kept] : not_kept_) {
-      std::string text = what + " not kept";
+    std::vector<std::pair<std::string_view, NotKept>> not_kept(not_kept_.begin(), not_kept_.end());
+    std::sort(not_kept.begin(), not_kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [what, kept] : not_kept) {
+      std::string text = std::string(what) + " not kept";
       if (kept.count > 1) text += " (" + std::to_string(kept.count) + " times, the first here)";
-      tree_.warnings.push_back({kept.first_line, text});
+      tree.warnings.push_back({kept.first_line, text});
     }
-    if (!reader_.error.empty()) return std::move(tree_);
-    if (last_tag != "TRLR") tree_.warnings.push_back({reader_.lines, "the file has no TRLR line at its end; read to the end"});
-    if (!tree_.has_head) tree_.warnings.push_back({1, "the file does not begin with a HEAD record"});
-    return std::move(tree_);
+    not_kept_.clear();
+    links_ = {};
+    note_links_ = {};
+    if (reader.error.empty()) {
+      if (last_tag != "TRLR") tree.warnings.push_back({reader.lines, "the file has no TRLR line at its end; read to the end"});
+      if (!tree.has_head) tree.warnings.push_back({1, "the file does not begin with a HEAD record"});
+    }
+    structure_ = false;
+  }
+
+  PersonDetails details(FamilyTree& tree, int i) {
+    tree_ = &tree;
+    const TreeIndividual& person = tree.individuals[static_cast<std::size_t>(i)];
+    PersonDetails details;
+    if (again_.record_at(person.offset, person.line, record_)) read_individual(record_, i, details);
+    again_.warnings.clear();
+    return details;
+  }
+
+  TreeEvent marriage(FamilyTree& tree, int f) {
+    tree_ = &tree;
+    const TreeFamily& family = tree.families[static_cast<std::size_t>(f)];
+    TreeEvent marriage;
+    if (again_.record_at(family.offset, family.line, record_)) read_family(record_, f, marriage);
+    again_.warnings.clear();
+    return marriage;
   }
 
  private:
-  GedcomLineReader& reader_;
-  FamilyTree tree_;
+  FamilyTree* tree_ = nullptr;
+  bool structure_ = true;        // reading the structure (else details: no warnings, no links)
+  GedcomLineReader again_;       // reads a record again for its details
+  GedcomRecord record_;
   XrefTable xrefs_;
-  std::vector<std::string> notes_;  // NOTE and SNOTE records' texts
-  std::map<std::string, NotKept> not_kept_;
+  std::vector<std::pair<std::size_t, int>> note_records_;  // NOTE and SNOTE records: offset, line
+  std::unordered_map<std::string, NotKept> not_kept_;
+  std::string what_;             // the name of a part not kept, being put together
   std::vector<Link> links_;
   std::vector<NoteLink> note_links_;
 
   static bool custom(std::string_view tag) { return !tag.empty() && tag[0] == '_'; }
 
-  void warn(int line, std::string text) { tree_.warnings.push_back({line, std::move(text)}); }
+  void warn(int line, std::string text) {
+    if (structure_) tree_->warnings.push_back({line, std::move(text)});
+  }
 
-  void skip(const std::string& context, const GedcomLine& line) {
-    const std::string what = (custom(line.tag) ? "custom tag " : "") + context + std::string(line.tag);
-    NotKept& kept = not_kept_[what];
-    if (kept.count++ == 0) kept.first_line = line.line;
+  // A line the data base has no place for, counted under its context's words and its tag.
+  void skip(const GedcomLine& line, std::initializer_list<std::string_view> context) {
+    if (!structure_) return;
+    what_.clear();
+    if (custom(line.tag)) what_ += "custom tag ";
+    for (const std::string_view word : context) what_ += word;
+    what_ += line.tag;
+    auto found = not_kept_.find(what_);
+    if (found == not_kept_.end()) found = not_kept_.emplace(what_, NotKept{line.line, 0}).first;
+    ++found->second.count;
   }
 
   // Gives record `top` the number `index` in `table` unless a record of its kind and xref
-  // came before it, which is kept (with a warning).
-  bool first_of_its_xref(std::vector<int>& table, const GedcomLine& top, int index) {
-    int& known = table[static_cast<std::size_t>(xrefs_.intern(top.xref))];
+  // came before it, which is kept (with a warning); its xref's lasting name, or "" when not.
+  std::string_view first_of_its_xref(std::vector<int>& table, const GedcomLine& top, int index) {
+    const int id = xrefs_.intern(top.xref);
+    int& known = table[static_cast<std::size_t>(id)];
     if (known >= 0) {
       warn(top.line, "a second " + std::string(top.tag) + " @" + std::string(top.xref) + "@; not kept");
-      return false;
+      return {};
     }
     known = index;
-    return true;
+    return xrefs_.name(id);
   }
 
-  void read_record(const GedcomRecord& record) {
+  void read_record(const GedcomRecord& record, std::size_t offset) {
     const GedcomLine& top = record.lines.front();
     const bool known = top.tag == "INDI" || top.tag == "FAM" || top.tag == "NOTE" || top.tag == "SNOTE";
     if (known && top.xref.empty()) {
-      skip("record without xref ", top);
+      skip(top, {"record without xref "});
     } else if (top.tag == "INDI") {
-      read_individual(record);
+      const int index = static_cast<int>(tree_->individuals.size());
+      const std::string_view xref = first_of_its_xref(xrefs_.individual, top, index);
+      if (xref.empty()) return;
+      TreeIndividual& person = tree_->individuals.emplace_back();
+      person.xref = xref;
+      person.line = top.line;
+      person.offset = offset;
+      PersonDetails scratch;
+      read_individual(record, index, scratch);
     } else if (top.tag == "FAM") {
-      read_family(record);
+      const int index = static_cast<int>(tree_->families.size());
+      const std::string_view xref = first_of_its_xref(xrefs_.family, top, index);
+      if (xref.empty()) return;
+      TreeFamily& family = tree_->families.emplace_back();
+      family.xref = xref;
+      family.line = top.line;
+      family.offset = offset;
+      TreeEvent scratch;
+      read_family(record, index, scratch);
     } else if (top.tag == "NOTE" || top.tag == "SNOTE") {
-      if (first_of_its_xref(xrefs_.note, top, static_cast<int>(notes_.size()))) notes_.push_back(record.full_text(0));
+      if (!first_of_its_xref(xrefs_.note, top, static_cast<int>(note_records_.size())).empty())
+        note_records_.emplace_back(offset, top.line);
     } else if (top.tag != "HEAD" && top.tag != "TRLR" && top.tag != "SUBM" && top.tag != "SUBN") {
       // Sources, repositories, media: the data base has no place for them.
-      skip("record ", top);
+      skip(top, {"record "});
     }
   }
 
-  void read_event(const GedcomRecord& record, std::size_t i, TreeEvent& event, const std::string& context) {
+  void read_event(const GedcomRecord& record, std::size_t i, TreeEvent& event, std::string_view context) {
     const GedcomLine& node = record.lines[i];
     if (event.line != 0) {
-      skip(context + "further ", node);
+      skip(node, {context, "further "});
       return;
     }
     event.line = node.line;
@@ -185,31 +267,61 @@ class TreeReader {
         line = part.line;
         (date ? event.date : event.place) = part.value;
         for (std::size_t k = record.first_child(j); k < part.end; k = record.next_sibling(k))
-          skip(context + std::string(node.tag) + " " + std::string(part.tag) + " ", record.lines[k]);
+          skip(record.lines[k], {context, node.tag, " ", part.tag, " "});
       } else {
-        skip(context + std::string(node.tag) + " ", part);
+        skip(part, {context, node.tag, " "});
       }
     }
     if (event.date_line == 0) event.date_line = node.line;
   }
 
-  void read_note(const GedcomRecord& record, std::size_t i, int person) {
-    TreeIndividual& p = tree_.individuals[static_cast<std::size_t>(person)];
-    const GedcomLine& node = record.lines[i];
-    if (node.is_pointer && is_void(record.pointer(i))) return;
-    if (p.note_line == 0) p.note_line = node.line;
-    if (!p.notes.empty() || (!note_links_.empty() && note_links_.back().person == person)) p.notes += '\n';
-    if (node.is_pointer) {
-      note_links_.push_back({person, p.notes.size(), xrefs_.intern(record.pointer(i)), node.line, node.tag});
-      return;
-    }
-    p.notes += record.full_text(i);
+  // The text of note record `index`.
+  std::string note_text(int index) {
+    const auto [offset, line] = note_records_[static_cast<std::size_t>(index)];
+    GedcomRecord note;
+    return again_.record_at(offset, line, note) ? note.full_text(0) : std::string();
   }
 
-  void read_name(const GedcomRecord& record, std::size_t i, TreeIndividual& person) {
+  // A person's NOTE lines in order, each after a line break; a note record's text goes where
+  // its pointer stands, and a pointer to no note record takes its line break with it.
+  void read_notes(const GedcomRecord& record, int person, PersonDetails& details) {
+    struct Pointer {
+      std::size_t at;
+      int target;
+    };
+    std::vector<Pointer> pointers;
+    for (std::size_t i = record.first_child(0); i < record.lines[0].end; i = record.next_sibling(i)) {
+      const GedcomLine& node = record.lines[i];
+      if (node.tag != "NOTE" && node.tag != "SNOTE") continue;
+      if (node.is_pointer && is_void(record.pointer(i))) continue;
+      if (details.note_line == 0) details.note_line = node.line;
+      if (structure_) {
+        if (node.is_pointer) note_links_.push_back({person, xrefs_.intern(record.pointer(i)), node.line, node.tag});
+        continue;
+      }
+      if (!details.notes.empty() || !pointers.empty()) details.notes += '\n';
+      if (node.is_pointer) {
+        pointers.push_back({details.notes.size(), xrefs_.intern(record.pointer(i))});
+        continue;
+      }
+      details.notes += record.full_text(i);
+    }
+    // Spliced in from the back, so that each place stays where it was.
+    std::string& notes = details.notes;
+    for (auto it = pointers.rbegin(); it != pointers.rend(); ++it) {
+      if (const int found = xrefs_.note[static_cast<std::size_t>(it->target)]; found >= 0) {
+        notes.insert(it->at, note_text(found));
+        continue;
+      }
+      if (it->at > 0 && notes[it->at - 1] == '\n') notes.erase(it->at - 1, 1);
+      else if (it->at < notes.size() && notes[it->at] == '\n') notes.erase(it->at, 1);
+    }
+  }
+
+  void read_name(const GedcomRecord& record, std::size_t i, PersonDetails& person) {
     const GedcomLine& node = record.lines[i];
     if (person.name_line != 0) {
-      skip("INDI further ", node);
+      skip(node, {"INDI further "});
       return;
     }
     person.name_line = node.line;
@@ -218,8 +330,9 @@ class TreeReader {
       const GedcomLine& part = record.lines[j];
       if (part.tag == "GIVN") given = part.value;
       else if (part.tag == "SURN") surname = part.value;
-      else skip("NAME ", part);
+      else skip(part, {"NAME "});
     }
+    if (structure_) return;
     PersonName name = person_name(node.value);
     if (name.text.empty() && (!given.empty() || !surname.empty()))
       name = person_name(std::string(given) + (surname.empty() ? "" : " /" + std::string(surname) + "/"));
@@ -228,59 +341,51 @@ class TreeReader {
     person.surname_length = name.surname_length;
   }
 
-  void read_individual(const GedcomRecord& record) {
+  void read_individual(const GedcomRecord& record, int index, PersonDetails& details) {
     const GedcomLine& top = record.lines.front();
-    const int index = static_cast<int>(tree_.individuals.size());
-    if (!first_of_its_xref(xrefs_.individual, top, index)) return;
-    TreeIndividual& person = tree_.individuals.emplace_back();
-    person.xref = top.xref;
-    person.line = top.line;
     for (std::size_t i = record.first_child(0); i < top.end; i = record.next_sibling(i)) {
       const GedcomLine& node = record.lines[i];
       if (node.tag == "NAME") {
-        read_name(record, i, person);
+        read_name(record, i, details);
       } else if (node.tag == "SEX") {
-        person.sex = node.value == "M" ? 'M' : node.value == "F" ? 'F' : ' ';
+        if (structure_) tree_->individuals[static_cast<std::size_t>(index)].sex = node.value == "M" ? 'M' : node.value == "F" ? 'F' : ' ';
       } else if (node.tag == "BIRT") {
-        read_event(record, i, person.birth, "INDI ");
+        read_event(record, i, details.birth, "INDI ");
       } else if (node.tag == "DEAT") {
-        read_event(record, i, person.death, "INDI ");
+        read_event(record, i, details.death, "INDI ");
       } else if (node.tag == "NOTE" || node.tag == "SNOTE") {
-        read_note(record, i, index);
+        // Read below, all together.
       } else if (node.tag == "FAMC" || node.tag == "FAMS") {
         add_link(record, i, index, node.tag == "FAMC" ? 'c' : 's');
         for (std::size_t j = record.first_child(i); j < node.end; j = record.next_sibling(j))
-          if (record.lines[j].tag != "PEDI" || record.lines[j].value != "birth") skip(std::string(node.tag) + " ", record.lines[j]);
+          if (record.lines[j].tag != "PEDI" || record.lines[j].value != "birth") skip(record.lines[j], {node.tag, " "});
       } else {
-        skip("INDI ", node);
+        skip(node, {"INDI "});
       }
     }
+    read_notes(record, index, details);
   }
 
-  void read_family(const GedcomRecord& record) {
+  void read_family(const GedcomRecord& record, int index, TreeEvent& marriage) {
     const GedcomLine& top = record.lines.front();
-    const int index = static_cast<int>(tree_.families.size());
-    if (!first_of_its_xref(xrefs_.family, top, index)) return;
-    TreeFamily& family = tree_.families.emplace_back();
-    family.xref = top.xref;
-    family.line = top.line;
     for (std::size_t i = record.first_child(0); i < top.end; i = record.next_sibling(i)) {
       const GedcomLine& node = record.lines[i];
       const char kind = node.tag == "HUSB" ? 'h' : node.tag == "WIFE" ? 'w' : node.tag == "CHIL" ? 'k' : 0;
       if (kind != 0) {
         add_link(record, i, index, kind);
         for (std::size_t j = record.first_child(i); j < node.end; j = record.next_sibling(j))
-          skip(std::string(node.tag) + " ", record.lines[j]);
+          skip(record.lines[j], {node.tag, " "});
       } else if (node.tag == "MARR") {
-        read_event(record, i, family.marriage, "FAM ");
+        read_event(record, i, marriage, "FAM ");
       } else {
-        skip("FAM ", node);
+        skip(node, {"FAM "});
       }
     }
   }
 
   // GEDCOM 7's @VOID@ is a pointer to nothing, said on purpose: no link and no warning.
   void add_link(const GedcomRecord& record, std::size_t i, int from, char kind) {
+    if (!structure_) return;
     const GedcomLine& node = record.lines[i];
     if (!node.is_pointer) {
       warn(node.line, std::string(node.tag) + " \"" + std::string(node.value) + "\" is no pointer to a record; the link is left out");
@@ -289,7 +394,7 @@ class TreeReader {
     if (is_void(record.pointer(i))) return;
     const int target = xrefs_.intern(record.pointer(i));
     if (kind == 'c') {
-      TreeIndividual& person = tree_.individuals[static_cast<std::size_t>(from)];
+      TreeIndividual& person = tree_->individuals[static_cast<std::size_t>(from)];
       if (person.famc < 0) {
         person.famc = target;
         person.famc_line = node.line;
@@ -297,10 +402,10 @@ class TreeReader {
       }
     }
     if (kind == 'h' || kind == 'w') {
-      TreeFamily& family = tree_.families[static_cast<std::size_t>(from)];
+      TreeFamily& family = tree_->families[static_cast<std::size_t>(from)];
       int& slot = kind == 'h' ? family.husband : family.wife;
       if (slot >= 0) {
-        skip("FAM further ", node);
+        skip(node, {"FAM further "});
         return;
       }
       slot = target;
@@ -309,7 +414,6 @@ class TreeReader {
     }
     links_.push_back({from, target, node.line, kind});
   }
-
   // The record xref `target` names in `table`, or -1 with a warning.
   int find(const std::vector<int>& table, int target, int line, std::string_view tag, const char* kind) {
     if (const int found = table[static_cast<std::size_t>(target)]; found >= 0) return found;
@@ -318,28 +422,28 @@ class TreeReader {
   }
 
   void add_child(int person, int family, int line) {
-    TreeIndividual& child = tree_.individuals[static_cast<std::size_t>(person)];
+    TreeIndividual& child = tree_->individuals[static_cast<std::size_t>(person)];
     if (child.child_of == family) return;
     if (child.child_of >= 0) {
       warn(line, "@" + std::string(child.xref) + "@ is a child in two families; only @" +
-                     std::string(tree_.families[static_cast<std::size_t>(child.child_of)].xref) + "@ is kept");
+                     std::string(tree_->families[static_cast<std::size_t>(child.child_of)].xref) + "@ is kept");
       return;
     }
     child.child_of = family;
     child.child_of_line = line;
-    tree_.families[static_cast<std::size_t>(family)].children.push_back(person);
+    tree_->families[static_cast<std::size_t>(family)].children.push_back(person);
   }
 
   // A person's marriages in the order of the person's FAMS lines, as GEDCOM orders them;
   // families the person's record does not name follow in the order of the file.
   void order_marriages() {
-    std::vector<std::vector<int>> named(tree_.individuals.size());
+    std::vector<std::vector<int>> named(tree_->individuals.size());
     for (const Link& link : links_)
       if (link.kind == 's')
         if (const int f = xrefs_.family[static_cast<std::size_t>(link.target)]; f >= 0) named[static_cast<std::size_t>(link.from)].push_back(f);
     for (std::size_t i = 0; i < named.size(); ++i) {
       if (named[i].empty()) continue;
-      std::vector<int>& own = tree_.individuals[i].spouse_in;
+      std::vector<int>& own = tree_->individuals[i].spouse_in;
       auto rank = [&](int f) {
         const auto at = std::find(named[i].begin(), named[i].end(), f);
         return at == named[i].end() ? named[i].size() : static_cast<std::size_t>(at - named[i].begin());
@@ -351,24 +455,24 @@ class TreeReader {
   // Spouses in the families' order; then children, the persons' own FAMC lines first: their
   // order says which family a child of two belongs to.
   void resolve() {
-    for (std::size_t f = 0; f < tree_.families.size(); ++f) {
-      TreeFamily& family = tree_.families[f];
+    for (std::size_t f = 0; f < tree_->families.size(); ++f) {
+      TreeFamily& family = tree_->families[f];
       const int husband = family.husband < 0 ? -1 : find(xrefs_.individual, family.husband, family.husband_line, "HUSB", "INDI");
       const int wife = family.wife < 0 ? -1 : find(xrefs_.individual, family.wife, family.wife_line, "WIFE", "INDI");
       family.husband = husband;
       family.wife = wife;
       if (wife >= 0 && wife == husband) {
-        warn(family.wife_line, "@" + std::string(tree_.individuals[static_cast<std::size_t>(wife)].xref) +
+        warn(family.wife_line, "@" + std::string(tree_->individuals[static_cast<std::size_t>(wife)].xref) +
                                    "@ is both husband and wife of @" + std::string(family.xref) + "@; the WIFE link is left out");
         family.wife = -1;
       }
       for (const int person : {family.husband, family.wife})
-        if (person >= 0) tree_.individuals[static_cast<std::size_t>(person)].spouse_in.push_back(static_cast<int>(f));
+        if (person >= 0) tree_->individuals[static_cast<std::size_t>(person)].spouse_in.push_back(static_cast<int>(f));
     }
     std::stable_sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.line < b.line; });
     order_marriages();
-    for (std::size_t i = 0; i < tree_.individuals.size(); ++i) {
-      const TreeIndividual& person = tree_.individuals[i];
+    for (std::size_t i = 0; i < tree_->individuals.size(); ++i) {
+      const TreeIndividual& person = tree_->individuals[i];
       if (person.famc < 0) continue;
       if (const int family = find(xrefs_.family, person.famc, person.famc_line, "FAMC", "FAM"); family >= 0)
         add_child(static_cast<int>(i), family, person.famc_line);
@@ -381,23 +485,36 @@ class TreeReader {
     for (const Link& link : links_)
       if (link.kind == 'k')
         if (const int person = find(xrefs_.individual, link.target, link.line, "CHIL", "INDI"); person >= 0) add_child(person, link.from, link.line);
-    // Note texts spliced in from the back, so that each place stays where it was.
-    for (auto it = note_links_.rbegin(); it != note_links_.rend(); ++it) {
-      std::string& notes = tree_.individuals[static_cast<std::size_t>(it->person)].notes;
-      if (const int found = xrefs_.note[static_cast<std::size_t>(it->target)]; found >= 0) {
-        notes.insert(it->at, notes_[static_cast<std::size_t>(found)]);
-        continue;
-      }
-      warn(it->line, std::string(it->tag) + " @" + std::string(xrefs_.name(it->target)) + "@ names no NOTE record; the link is left out");
-      // The line break put before it goes with it.
-      if (it->at > 0 && notes[it->at - 1] == '\n') notes.erase(it->at - 1, 1);
-      else if (it->at < notes.size() && notes[it->at] == '\n') notes.erase(it->at, 1);
-    }
+    // A note record's text goes where its pointer stands (read with the details); the
+    // pointers to none are said here, from the back as the texts are spliced.
+    for (auto it = note_links_.rbegin(); it != note_links_.rend(); ++it)
+      if (xrefs_.note[static_cast<std::size_t>(it->target)] < 0)
+        warn(it->line, std::string(it->tag) + " @" + std::string(xrefs_.name(it->target)) + "@ names no NOTE record; the link is left out");
   }
 };
 
-}  // namespace
+FamilyTree::FamilyTree() = default;
+FamilyTree::FamilyTree(FamilyTree&&) noexcept = default;
+FamilyTree& FamilyTree::operator=(FamilyTree&&) noexcept = default;
+FamilyTree::~FamilyTree() = default;
 
-FamilyTree read_family_tree(GedcomLineReader& reader) { return TreeReader(reader).run(); }
+const PersonDetails& FamilyTree::details(int i) {
+  auto found = details_.find(i);
+  if (found == details_.end()) found = details_.emplace(i, reader_->details(*this, i)).first;
+  return found->second;
+}
+
+const TreeEvent& FamilyTree::marriage(int f) {
+  auto found = marriages_.find(f);
+  if (found == marriages_.end()) found = marriages_.emplace(f, reader_->marriage(*this, f)).first;
+  return found->second;
+}
+
+FamilyTree read_family_tree(GedcomLineReader& reader) {
+  FamilyTree tree;
+  tree.reader_ = std::make_unique<TreeReader>(reader.text());
+  tree.reader_->run(reader, tree);
+  return tree;
+}
 
 }  // namespace exchange

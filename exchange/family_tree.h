@@ -1,9 +1,15 @@
 // The individuals and families of a GEDCOM file, read one record at a time, with every link
 // resolved and every part the data base cannot keep noted as a warning with its line number.
+// A large file is read for its structure first: links, sexes and where each record begins;
+// names, events and note pads are read again from a record's own text when asked, so that
+// only the records the import keeps are read whole.
 #pragma once
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,18 +26,23 @@ struct TreeEvent {
   int place_line = 0;
 };
 
-struct TreeIndividual {
-  std::string_view xref;
-  int line = 0;
+// What a person's record says beyond its links.
+struct PersonDetails {
   std::string name;     // the name text, slashes removed (UTF-8)
   std::size_t surname_start = 0;   // where the surname stands in `name` (bytes), when known
   std::size_t surname_length = 0;  // 0: the file does not say
   int name_line = 0;
-  char sex = ' ';    // 'M', 'F' or ' '
   TreeEvent birth;
   TreeEvent death;
   std::string notes;  // note pad text, lines separated by '\n'
   int note_line = 0;
+};
+
+struct TreeIndividual {
+  std::string_view xref;
+  std::size_t offset = 0;          // where its record begins in the text
+  int line = 0;
+  char sex = ' ';                  // 'M', 'F' or ' '
   int child_of = -1;               // index of the family the person is a child of, -1 none
   int child_of_line = 0;           // the line that makes the link (FAMC or CHIL)
   int famc = -1;                   // while reading: the first FAMC's xref, and its line
@@ -41,14 +52,16 @@ struct TreeIndividual {
 
 struct TreeFamily {
   std::string_view xref;
+  std::size_t offset = 0;  // where its record begins in the text
   int line = 0;
   int husband = -1;  // individual indices, -1 none (while reading: xrefs)
   int wife = -1;
   int husband_line = 0;
   int wife_line = 0;
   std::vector<int> children;  // individual indices
-  TreeEvent marriage;
 };
+
+class TreeReader;
 
 // Kept in deques: a tree of a million persons grows without moving them all.
 struct FamilyTree {
@@ -57,6 +70,24 @@ struct FamilyTree {
   std::vector<GedcomProblem> warnings;
   bool has_head = false;     // the file begins with a HEAD record
   bool from_kinroll = false;  // its HEAD names Kinroll as its source (1 SOUR KINROLL)
+
+  // Individual i's name, events and note pad (its note records' texts in their places),
+  // read from its record at the first asking; the reference lasts as long as the tree.
+  const PersonDetails& details(int i);
+  // Family f's marriage, likewise.
+  const TreeEvent& marriage(int f);
+
+  FamilyTree();
+  FamilyTree(FamilyTree&&) noexcept;
+  FamilyTree& operator=(FamilyTree&&) noexcept;
+  ~FamilyTree();
+
+ private:
+  friend class TreeReader;
+  friend FamilyTree read_family_tree(GedcomLineReader& reader);
+  std::unique_ptr<TreeReader> reader_;  // the xrefs and the note records, to read records again
+  std::unordered_map<int, PersonDetails> details_;
+  std::unordered_map<int, TreeEvent> marriages_;
 };
 
 // The tree of the records `reader` reads (to its end): links to records that do not exist

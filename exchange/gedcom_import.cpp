@@ -82,7 +82,8 @@ class Importer {
 
   TreeIndividual& person(int i) { return tree_.individuals[static_cast<std::size_t>(i)]; }
   TreeFamily& family(int f) { return tree_.families[static_cast<std::size_t>(f)]; }
-  std::string who(int i) { return "@" + std::string(person(i).xref) + "@ (" + person(i).name + ")"; }
+  const PersonDetails& details(int i) { return tree_.details(i); }
+  std::string who(int i) { return "@" + std::string(person(i).xref) + "@ (" + details(i).name + ")"; }
   void warn(int line, const std::string& text) { result_.warnings.push_back({line, text}); }
 
   void unlink_child(int i) {
@@ -249,7 +250,7 @@ class Importer {
         const int other = family(f).husband == i ? family(f).wife : family(f).husband;
         // A family without the other spouse is a marriage only where its date or place is
         // known; its children are the person's, on the principal record.
-        if (!kept(other) && !has_marriage_fields(family(f).marriage)) continue;
+        if (!kept(other) && !has_marriage_fields(tree_.marriage(f))) continue;
         if (own.size() == static_cast<std::size_t>(kMaxMarriageRecords)) {
           dropped_[static_cast<std::size_t>(f)] = true;
           warn(family(f).line, who(i) + " has more than " + std::to_string(kMaxMarriageRecords) +
@@ -362,7 +363,7 @@ class Importer {
   }
 
   std::vector<std::string> notes(int i) {
-    const TreeIndividual& p = person(i);
+    const PersonDetails& p = details(i);
     std::vector<std::string> lines;
     bool replaced = false;
     // A NOTE line, even an empty one, is a note pad of at least one line.
@@ -392,7 +393,7 @@ class Importer {
         if (lines.size() < kMaxNoteLines) lines.push_back(std::move(line));
     }
     if (note_records_ + static_cast<int>(lines.size()) > kMaxNoteRecords) {
-      warn(p.note_line != 0 ? p.note_line : p.line, "more than " + std::to_string(kMaxNoteRecords) +
+      warn(p.note_line != 0 ? p.note_line : person(i).line, "more than " + std::to_string(kMaxNoteRecords) +
                                                         " note pad lines; the note pad of " + who(i) + " is not kept");
       lines.clear();
     }
@@ -427,29 +428,30 @@ class Importer {
   // The name field and where its surname stands in it.
   RecordIdentity identity_and_name(int i, std::string& field) {
     const TreeIndividual& p = person(i);
+    const PersonDetails& d = details(i);
     RecordIdentity identity;
     // An xref that would not read back as itself is no identity to keep.
     if (sound_xref(std::string(p.xref))) identity.xref = std::string(p.xref);
-    if (p.name.empty()) warn(p.line, "@" + std::string(p.xref) + "@ has no name");
+    if (d.name.empty()) warn(p.line, "@" + std::string(p.xref) + "@ has no name");
     bool replaced = false;
     // Each part converted alone and closed up again: a letter the conversion leaves out
     // leaves no second blank, and the surname's place is counted in the field's characters.
-    const std::string_view whole = p.name;
-    const std::size_t start = std::min(p.surname_start, whole.size());
-    const std::size_t end = std::min(start + p.surname_length, whole.size());
+    const std::string_view whole = d.name;
+    const std::size_t start = std::min(d.surname_start, whole.size());
+    const std::size_t end = std::min(start + d.surname_length, whole.size());
     const PersonName converted = joined_name(to_cp437(whole.substr(0, start), &replaced),
                                              to_cp437(whole.substr(start, end - start), &replaced),
                                              to_cp437(whole.substr(end), &replaced));
-    if (replaced) warn(p.name_line, "characters outside code page 437 replaced in the name of " + who(i) + ": \"" + p.name + "\"");
+    if (replaced) warn(d.name_line, "characters outside code page 437 replaced in the name of " + who(i) + ": \"" + d.name + "\"");
     field = converted.text;
     if (converted.surname_length > 0 && !identity.xref.empty() && converted.surname_start < kNameWidth) {
       identity.surname_start = static_cast<int>(converted.surname_start) + 1;
       identity.surname_length = static_cast<int>(std::min(converted.surname_length, kNameWidth - converted.surname_start));
     }
     if (field.size() > kNameWidth) {
-      warn(p.name_line, "the name of " + who(i) + " is cut to " + std::to_string(kNameWidth) + " characters");
+      warn(d.name_line, "the name of " + who(i) + " is cut to " + std::to_string(kNameWidth) + " characters");
       cut_to(field, kNameWidth);
-      keep_in_notes(i, "Name", p.name);
+      keep_in_notes(i, "Name", d.name);
       // A surname the cut reached is as long as the field keeps of it.
       if (identity.surname_start > 0) {
         identity.surname_length = std::min(identity.surname_length, static_cast<int>(field.size()) - identity.surname_start + 1);
@@ -475,10 +477,11 @@ class Importer {
         base.father = record_of(father, couple_cut ? -1 : p.child_of);
         base.mother = record_of(mother, couple_cut ? -1 : p.child_of);
       }
-      base.birth_date = date(p.birth, "birth date", "Birth", i);
-      base.birth_place = place(p.birth, "birth place", "Birth place", i);
-      base.death_date = date(p.death, "death date", "Death", i);
-      base.death_place = place(p.death, "death place", "Death place", i);
+      const PersonDetails& d = details(i);
+      base.birth_date = date(d.birth, "birth date", "Birth", i);
+      base.birth_place = place(d.birth, "birth place", "Birth place", i);
+      base.death_date = date(d.death, "death date", "Death", i);
+      base.death_place = place(d.death, "death place", "Death place", i);
       const int principal = static_cast<int>(persons.size()) + 1;
       const std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
       std::vector<PersonRecord> records(std::max<std::size_t>(own.size(), 1), base);
@@ -488,20 +491,21 @@ class Importer {
         record.principal = k == 0 ? 0 : principal;
         if (k >= own.size()) continue;
         TreeFamily& f = family(own[k]);
+        const TreeEvent& marriage = tree_.marriage(own[k]);
         const int other = f.husband == i ? f.wife : f.husband;
         record.spouse = other >= 0 ? record_of(other, own[k]) : 0;
         // Both spouses' records carry the marriage; its warnings are given once.
         auto known = marriage_fields_.find(own[k]);
         if (known == marriage_fields_.end()) {
-          known = marriage_fields_.emplace(own[k], std::pair<std::string, int>{date(f.marriage, "marriage date", "Marriage", i),
-                                                                               place(f.marriage, "marriage place", "Marriage place", i)})
+          known = marriage_fields_.emplace(own[k], std::pair<std::string, int>{date(marriage, "marriage date", "Marriage", i),
+                                                                               place(marriage, "marriage place", "Marriage place", i)})
                       .first;
         } else if (options_.notes_for_cuts) {
           // The other spouse's note pad says the same of the marriage.
-          const ImportedDate d = kinroll_date(f.marriage.date, tree_.from_kinroll);
-          if (!f.marriage.date.empty() && !d.change.empty()) keep_in_notes(i, "Marriage", d.words);
+          const ImportedDate d = kinroll_date(marriage.date, tree_.from_kinroll);
+          if (!marriage.date.empty() && !d.change.empty()) keep_in_notes(i, "Marriage", d.words);
           if (known->second.second > 0 && place_was_cut_[static_cast<std::size_t>(known->second.second - 1)])
-            keep_in_notes(i, "Marriage place", f.marriage.place);
+            keep_in_notes(i, "Marriage place", marriage.place);
         }
         record.marriage_date = known->second.first;
         record.marriage_place = known->second.second;

@@ -1,6 +1,8 @@
 // Writing and reading GEDCOM lines, the CONC/CONT continuation and "@@" escapes.
 #include "exchange/gedcom_lines.h"
 
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -128,6 +130,7 @@ std::string_view GedcomLineReader::own(std::string text) { return owned_.emplace
 
 bool GedcomLineReader::read_line(GedcomLine& out) {
   while (pos_ < text_.size()) {
+    line_offset_ = pos_;
     std::size_t end = pos_;
     const char* data = text_.data();
     const std::size_t size = text_.size();
@@ -247,16 +250,21 @@ void GedcomLineReader::finish() {
 bool GedcomLineReader::next(GedcomRecord& record) {
   record.lines.clear();
   if (finished_ || !error.empty()) return false;
-  if (!has_pending_ && !read_line(pending_)) {
-    finish();
-    return false;
+  if (!has_pending_) {
+    if (!read_line(pending_)) {
+      finish();
+      return false;
+    }
+    pending_offset_ = line_offset_;
   }
+  record_offset_ = pending_offset_;
   record.lines.push_back(pending_);
   has_pending_ = false;
   GedcomLine line;
   while (read_line(line)) {
     if (line.level == 0) {
       pending_ = line;
+      pending_offset_ = line_offset_;
       has_pending_ = true;
       break;
     }
@@ -274,6 +282,18 @@ bool GedcomLineReader::next(GedcomRecord& record) {
   }
   for (const std::size_t j : open) record.lines[j].end = record.lines.size();
   return true;
+}
+
+bool GedcomLineReader::record_at(std::size_t offset, int line, GedcomRecord& record) {
+  pos_ = std::min(offset, text_.size());
+  lines = line - 1;
+  has_pending_ = false;
+  started_ = true;
+  finished_ = false;
+  previous_level_ = -1;
+  previous_tag_ = {};
+  error.clear();
+  return next(record);
 }
 
 }  // namespace exchange

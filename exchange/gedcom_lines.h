@@ -70,6 +70,12 @@ class GedcomLineReader {
   explicit GedcomLineReader(std::string_view utf8) : text_(utf8) {}
   // The next record into `record`; false at the end of the text or at an error.
   bool next(GedcomRecord& record);
+  // Where the record next() gave last begins in the text.
+  std::size_t record_offset() const { return record_offset_; }
+  // The one record that begins at `offset` with line number `line` (as next() gave it before)
+  // into `record`, read again; the values it owns last as long as the reader.
+  bool record_at(std::size_t offset, int line, GedcomRecord& record);
+  std::string_view text() const { return text_; }
 
   std::vector<GedcomProblem> warnings;
   int lines = 0;       // the lines read so far
@@ -83,6 +89,9 @@ class GedcomLineReader {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t line_offset_ = 0;     // where the line read_line gave last begins
+  std::size_t pending_offset_ = 0;
+  std::size_t record_offset_ = 0;
   GedcomLine pending_;  // the level-0 line that begins the next record
   bool has_pending_ = false;
   bool started_ = false;
