@@ -2,8 +2,11 @@
 // Everything that does not fit is said as a warning with its line; the files are written
 // only when the whole import has worked, and an existing data base only with --force.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -53,9 +56,73 @@ struct OpenFile {
   }
 };
 
-// The file's bytes, read in pieces: what cannot be a GEDCOM file (NUL bytes, no level number
-// at its start) is refused at its first piece, and nothing past the read limit is read.
-std::string read_input(const std::string& file, std::uint64_t limit) {
+// The bytes of the file being imported: a regular file mapped, read where it lies (its pages
+// let go again once read past, so that a large file never needs its size in memory), or what
+// a pipe or a device gives, read into memory.
+class Input {
+ public:
+  Input() = default;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  ~Input() {
+    if (map_ != nullptr) {
+      ::munmap(map_, size_);
+      ::sigaction(SIGBUS, &old_bus_, nullptr);
+    }
+  }
+
+  std::string_view bytes() const { return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : std::string_view(read_); }
+
+  // The mapped pages before `offset` leave memory; read again, they come back from the file.
+  // Each reading of the bytes goes from their start to their end.
+  void read_past(std::size_t offset) {
+    if (map_ == nullptr) return;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, size_) / page * page;
+    if (end < released_) released_ = 0;  // a further reading from the start
+    if (end > released_) ::madvise(static_cast<char*>(map_) + released_, end - released_, MADV_DONTNEED);
+    released_ = std::max(released_, end);
+  }
+
+  // Maps the regular file open at `fd`; false when it cannot be mapped (then it is read).
+  bool map(int fd, std::size_t size, const std::string& file) {
+    if (size == 0) return false;
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) return false;
+    map_ = at;
+    size_ = size;
+    // A file cut short by another program while it is read leaves pages that cannot be
+    // read: that is said and the import ends, before anything is written.
+    cut_short_message() = "kinroll: " + file + ": the file was cut short while it was read; nothing was written\n";
+    struct sigaction bus {};
+    bus.sa_handler = [](int) {
+      const std::string& message = cut_short_message();
+      [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message.data(), message.size());
+      ::_exit(1);
+    };
+    ::sigemptyset(&bus.sa_mask);
+    ::sigaction(SIGBUS, &bus, &old_bus_);
+    return true;
+  }
+
+  std::string& read() { return read_; }
+
+ private:
+  static std::string& cut_short_message() {
+    static std::string message;
+    return message;
+  }
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t released_ = 0;
+  struct sigaction old_bus_ {};
+  std::string read_;
+};
+
+// The file's bytes, mapped where it is a regular file, else read in pieces: what cannot be a
+// GEDCOM file (NUL bytes, no level number at its start) is refused at its first piece, and
+// nothing past the read limit is read.
+void read_input(const std::string& file, std::uint64_t limit, Input& input) {
   OpenFile in;
   if (file == "-") {
     in.fd = STDIN_FILENO;
@@ -71,10 +138,26 @@ std::string read_input(const std::string& file, std::uint64_t limit) {
     return Failure{1, file + ": the file is " + (size > limit ? "larger" : "as large") + " than the read limit of " +
                           size_text(limit) + "; --max-size raises it; nothing was written"};
   };
-  std::string bytes;
+  const auto refuse = [&](std::string_view bytes, std::size_t from) {
+    if (const std::string refusal = exchange::gedcom_refusal(bytes.substr(0, 4096)); !refusal.empty())
+      throw Failure{1, file + ": " + refusal + "; nothing was written"};
+    if (exchange::nul_run(bytes.substr(from)) != std::string::npos)
+      throw Failure{1, file + ": this is not a GEDCOM file: it holds a run of NUL bytes; nothing was written"};
+  };
+  std::string& bytes = input.read();
   if (S_ISREG(info.st_mode)) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > limit) throw too_big(size);
+    if (input.map(in.fd, static_cast<std::size_t>(size), file)) {
+      const std::string_view mapped = input.bytes();
+      // The NUL bytes of a sparse file are found in the piece that holds them.
+      for (std::size_t from = 0; from < mapped.size(); from += kChunk) {
+        const std::size_t start = from >= 16 ? from - 16 : 0;
+        refuse(mapped.substr(0, from + kChunk), start);
+        input.read_past(from);
+      }
+      return;
+    }
     bytes.reserve(static_cast<std::size_t>(size));
   }
   std::string piece(kChunk, '\0');
@@ -87,13 +170,8 @@ std::string read_input(const std::string& file, std::uint64_t limit) {
     if (before + static_cast<std::uint64_t>(got) > limit) throw too_big(before + static_cast<std::uint64_t>(got));
     bytes.append(piece, 0, static_cast<std::size_t>(got));
     // The NUL bytes of a device or a sparse file are found in the piece that brings them.
-    const std::size_t from = before >= 16 ? before - 16 : 0;
-    if (const std::string refusal = exchange::gedcom_refusal(std::string_view(bytes).substr(0, 4096)); !refusal.empty())
-      throw Failure{1, file + ": " + refusal + "; nothing was written"};
-    if (exchange::nul_run(std::string_view(bytes).substr(from)) != std::string::npos)
-      throw Failure{1, file + ": this is not a GEDCOM file: it holds a run of NUL bytes; nothing was written"};
+    refuse(bytes, before >= 16 ? before - 16 : 0);
   }
-  return bytes;
 }
 
 std::string counted(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
@@ -106,8 +184,11 @@ int run_import(const ImportOptions& options) {
   }
   exchange::ImportedGedcom imported;
   {
-    const std::string bytes = read_input(options.file, options.max_size);
-    imported = exchange::import_gedcom(bytes, {.root = options.root, .notes_for_cuts = !options.no_notes_for_cuts});
+    Input input;
+    read_input(options.file, options.max_size, input);
+    imported = exchange::import_gedcom(input.bytes(), {.root = options.root,
+                                                       .notes_for_cuts = !options.no_notes_for_cuts,
+                                                       .read_past = [&input](std::size_t offset) { input.read_past(offset); }});
   }
   if (!imported.error.empty()) {
     const std::string where = imported.error_line > 0 ? options.file + ":" + std::to_string(imported.error_line) : options.file;

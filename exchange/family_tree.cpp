@@ -109,6 +109,9 @@ class XrefTable {
 
 bool is_void(std::string_view xref) { return xref == "VOID"; }
 
+// How much text is read between the times the reading says how far it is.
+constexpr std::size_t kPiece = std::size_t{4} << 20;
+
 }  // namespace
 
 // Reads the structure of every record once, saying all that is not kept; and reads a
@@ -117,8 +120,16 @@ class TreeReader {
  public:
   explicit TreeReader(std::string_view text) : again_(text) {}
 
-  void run(GedcomLineReader& reader, FamilyTree& tree) {
+  static FamilyTree read(GedcomLineReader& reader, const std::function<void(std::size_t)>& read_past) {
+    FamilyTree tree;
+    tree.reader_ = std::make_unique<TreeReader>(reader.text());
+    tree.reader_->run(reader, tree, read_past);
+    return tree;
+  }
+
+  void run(GedcomLineReader& reader, FamilyTree& tree, const std::function<void(std::size_t)>& read_past) {
     tree_ = &tree;
+    std::size_t said = 0;
     GedcomRecord record;
     bool first = true;
     std::string_view last_tag;
@@ -132,6 +143,7 @@ class TreeReader {
       first = false;
       last_tag = top.tag;
       read_record(record, reader.record_offset());
+      if (read_past && reader.record_offset() - said >= kPiece) read_past(said = reader.record_offset());
     }
     resolve();
     std::vector<std::pair<std::string_view, NotKept>> not_kept(not_kept_.begin(), not_kept_.end());
@@ -510,11 +522,8 @@ const TreeEvent& FamilyTree::marriage(int f) {
   return found->second;
 }
 
-FamilyTree read_family_tree(GedcomLineReader& reader) {
-  FamilyTree tree;
-  tree.reader_ = std::make_unique<TreeReader>(reader.text());
-  tree.reader_->run(reader, tree);
-  return tree;
+FamilyTree read_family_tree(GedcomLineReader& reader, const std::function<void(std::size_t)>& read_past) {
+  return TreeReader::read(reader, read_past);
 }
 
 }  // namespace exchange

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,6 @@ struct FamilyTree {
 
  private:
   friend class TreeReader;
-  friend FamilyTree read_family_tree(GedcomLineReader& reader);
   std::unique_ptr<TreeReader> reader_;  // the xrefs and the note records, to read records again
   std::unordered_map<int, PersonDetails> details_;
   std::unordered_map<int, TreeEvent> marriages_;
@@ -93,6 +93,8 @@ struct FamilyTree {
 // The tree of the records `reader` reads (to its end): links to records that do not exist
 // are dropped, a child in two families keeps the first, parts not kept are counted by tag
 // (one warning each, at its first line). The reader's own warnings and error stay its own.
-FamilyTree read_family_tree(GedcomLineReader& reader);
+// `read_past`, when given, is told now and then that no record before an offset in the
+// text is read again until the details are asked for.
+FamilyTree read_family_tree(GedcomLineReader& reader, const std::function<void(std::size_t)>& read_past = {});
 
 }  // namespace exchange

@@ -538,7 +538,7 @@ ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& option
     result.error_line = 1;
     return result;
   }
-  const DecodedText decoded = decode_gedcom_bytes(bytes);
+  const DecodedText decoded = decode_gedcom_bytes(bytes, options.read_past);
   if (!decoded.error.empty()) {
     result.error = decoded.error;
     result.error_line = decoded.error_line;
@@ -546,8 +546,14 @@ ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& option
   }
   result.encoding = decoded.encoding;
   for (const auto& w : decoded.warnings) result.warnings.push_back({w.line, w.text});
+  // The tree is read from the bytes themselves where they are UTF-8, else from the text
+  // decoded, which needs the bytes no more.
+  const std::size_t text_at = decoded.is_converted ? 0 : static_cast<std::size_t>(decoded.unchanged.data() - bytes.data());
+  if (options.read_past && decoded.is_converted) options.read_past(bytes.size());
   GedcomLineReader reader(decoded.utf8());
-  FamilyTree tree = read_family_tree(reader);
+  FamilyTree tree = read_family_tree(reader, options.read_past && !decoded.is_converted
+                                                 ? [&](std::size_t offset) { options.read_past(text_at + offset); }
+                                                 : std::function<void(std::size_t)>());
   if (!reader.error.empty()) {
     result.error = reader.error;
     result.error_line = reader.error_line;

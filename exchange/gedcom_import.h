@@ -2,6 +2,7 @@
 // before their children, a person's further marriage records behind the principal record),
 // at most 999 records nearest the root person, and a warning for everything that does not fit.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct ImportOptions {
   std::string root;           // an INDI xref with or without its @ signs; empty: the first
                               // person of the largest family
   bool notes_for_cuts = true; // what a field cannot hold goes into the note pad
+  // Told now and then that the bytes before an offset are not read again soon; they may
+  // still be read later (a mapped file may let them go from memory meanwhile).
+  std::function<void(std::size_t)> read_past;
 };
 
 // The whole import short of writing files, from the file's bytes (any of the character sets

@@ -79,9 +79,14 @@ struct Utf8Scan {
   std::size_t first_bad = std::string_view::npos;
 };
 
-Utf8Scan scan_utf8(std::string_view bytes) {
+// How much of a file each scan reads before saying it is past it.
+constexpr std::size_t kScanPiece = std::size_t{4} << 20;
+
+Utf8Scan scan_utf8(std::string_view bytes, const std::function<void(std::size_t)>& read_past) {
   Utf8Scan scan;
+  std::size_t said = 0;
   for (std::size_t i = 0; i < bytes.size();) {
+    if (read_past && i - said >= kScanPiece) read_past(said = i);
     // Eight ASCII bytes at a time: most of a file is ASCII.
     std::uint64_t word = 0;
     if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
@@ -268,7 +273,23 @@ std::size_t nul_run(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-DecodedText decode_gedcom_bytes(std::string_view bytes) {
+namespace {
+
+// nul_run of the bytes, piece by piece, each piece beginning where a run the piece before
+// ended in may begin.
+std::size_t nul_run_of(std::string_view bytes, const std::function<void(std::size_t)>& read_past) {
+  if (!read_past) return nul_run(bytes);
+  for (std::size_t from = 0; from < bytes.size(); from += kScanPiece) {
+    const std::size_t start = from >= kNulRun - 1 ? from - (kNulRun - 1) : 0;
+    if (const std::size_t at = nul_run(bytes.substr(start, from + kScanPiece - start)); at != std::string_view::npos) return start + at;
+    read_past(std::min(from + kScanPiece, bytes.size()));
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+DecodedText decode_gedcom_bytes(std::string_view bytes, const std::function<void(std::size_t)>& read_past) {
   DecodedText decoded;
   const std::pair<std::string, int> char_value = char_line(bytes);
   const std::string& charset = char_value.first;
@@ -289,14 +310,15 @@ DecodedText decode_gedcom_bytes(std::string_view bytes) {
     }
     return decoded;
   }
-  if (const std::size_t at = nul_run(bytes); at != std::string_view::npos) {
+  if (const std::size_t at = nul_run_of(bytes, read_past); at != std::string_view::npos) {
     decoded.error = "this is not a GEDCOM file: it holds a run of NUL bytes";
     decoded.error_line = line_at(bytes, at);
     return decoded;
   }
   const bool utf8_mark = bytes.starts_with("\xEF\xBB\xBF");
   if (utf8_mark) bytes.remove_prefix(3);
-  const Utf8Scan scan = scan_utf8(bytes);
+  const Utf8Scan scan = scan_utf8(bytes, read_past ? [&](std::size_t offset) { read_past(offset + (utf8_mark ? 3 : 0)); }
+                                                    : std::function<void(std::size_t)>());
   auto doubt = [&](const std::string& text) { decoded.warnings.push_back({charset_line, text}); };
   const bool says_utf8 = charset == "UTF-8" || charset == "UTF8";
   std::string kind;  // what the bytes are read as

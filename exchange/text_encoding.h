@@ -3,6 +3,7 @@
 // into UTF-8, and UTF-8 turned into the data base's code page 437: other scripts
 // transliterated into Latin letters, then the nearest code page 437 letter.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,9 @@ struct DecodedText {
 
 // The file's bytes as UTF-8: a byte order mark decides, then the bytes where they plainly
 // are UTF-16 or UTF-8, then the header's CHAR line. The result may view `bytes`, which must
-// then outlive it.
-DecodedText decode_gedcom_bytes(std::string_view bytes);
+// then outlive it. `read_past`, when given, is told now and then that the bytes before an
+// offset are not read again by the scan of the bytes (a mapped file may let them go).
+DecodedText decode_gedcom_bytes(std::string_view bytes, const std::function<void(std::size_t)>& read_past = {});
 
 // Why the first bytes of a file cannot begin a GEDCOM file (no level number at its start,
 // NUL bytes where text should be), or "" when they may. Reading the rest is then no use.
