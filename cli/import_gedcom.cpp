@@ -186,9 +186,8 @@ int run_import(const ImportOptions& options) {
   {
     Input input;
     read_input(options.file, options.max_size, input);
-    imported = exchange::import_gedcom(input.bytes(), {.root = options.root,
-                                                       .notes_for_cuts = !options.no_notes_for_cuts,
-                                                       .read_past = [&input](std::size_t offset) { input.read_past(offset); }});
+    imported = exchange::import_gedcom(input.bytes(), {.root = options.root, .notes_for_cuts = !options.no_notes_for_cuts},
+                                       [&input](std::size_t offset) { input.read_past(offset); });
   }
   if (!imported.error.empty()) {
     const std::string where = imported.error_line > 0 ? options.file + ":" + std::to_string(imported.error_line) : options.file;

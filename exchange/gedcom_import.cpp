@@ -529,7 +529,7 @@ std::string bare_xref(std::string xref) {
 
 }  // namespace
 
-ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options) {
+ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options, const std::function<void(std::size_t)>& read_past) {
   ImportedGedcom result;
   // NUL bytes are said by the decoding, with their line.
   if (const std::string refusal = gedcom_refusal(bytes.substr(0, 4096));
@@ -538,7 +538,7 @@ ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& option
     result.error_line = 1;
     return result;
   }
-  const DecodedText decoded = decode_gedcom_bytes(bytes, options.read_past);
+  const DecodedText decoded = decode_gedcom_bytes(bytes, read_past);
   if (!decoded.error.empty()) {
     result.error = decoded.error;
     result.error_line = decoded.error_line;
@@ -549,10 +549,10 @@ ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& option
   // The tree is read from the bytes themselves where they are UTF-8, else from the text
   // decoded, which needs the bytes no more.
   const std::size_t text_at = decoded.is_converted ? 0 : static_cast<std::size_t>(decoded.unchanged.data() - bytes.data());
-  if (options.read_past && decoded.is_converted) options.read_past(bytes.size());
+  if (read_past && decoded.is_converted) read_past(bytes.size());
   GedcomLineReader reader(decoded.utf8());
-  FamilyTree tree = read_family_tree(reader, options.read_past && !decoded.is_converted
-                                                 ? [&](std::size_t offset) { options.read_past(text_at + offset); }
+  FamilyTree tree = read_family_tree(reader, read_past && !decoded.is_converted
+                                                 ? [&](std::size_t offset) { read_past(text_at + offset); }
                                                  : std::function<void(std::size_t)>());
   if (!reader.error.empty()) {
     result.error = reader.error;

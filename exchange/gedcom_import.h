@@ -37,14 +37,14 @@ struct ImportOptions {
   std::string root;           // an INDI xref with or without its @ signs; empty: the first
                               // person of the largest family
   bool notes_for_cuts = true; // what a field cannot hold goes into the note pad
-  // Told now and then that the bytes before an offset are not read again soon; they may
-  // still be read later (a mapped file may let them go from memory meanwhile).
-  std::function<void(std::size_t)> read_past;
 };
 
 // The whole import short of writing files, from the file's bytes (any of the character sets
 // decode_gedcom_bytes reads). An unknown root is an error. Never throws and never reads
 // outside `bytes`.
-ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options = {});
+// `read_past`, when given, is told now and then that the bytes before an offset are not read
+// again soon; they may still be read later (a mapped file may let them go meanwhile).
+ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options = {},
+                             const std::function<void(std::size_t)>& read_past = {});
 
 }  // namespace exchange
