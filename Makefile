@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PACKAGES := g++ make cmake libncurses-dev libgtest-dev libbenchmark-dev tmux libcli11-dev \
-	libcairo2-dev libfontconfig-dev libpng-dev fonts-dejavu-core scdoc man-db groff-base nlohmann-json3-dev libicu-dev
+	libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core scdoc man-db groff-base nlohmann-json3-dev libicu-dev
 # The real clients the interchange tests prove the files with; `make test` skips a client's
 # tests with a plain message where it is missing.
 CLIENTS := libxml2-utils librsvg2-bin qpdf poppler-utils netpbm gramps chromium default-jre-headless clang libclang-rt-14-dev \

@@ -1,17 +1,72 @@
 #include "drawing/cairo_output.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <png.h>
 
+#include <array>
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "drawing/failure.h"
+#include "drawing/font.h"
 
 namespace drawing {
+namespace {
+
+// Cairo's faces of the fonts' FreeType faces, made once each. At exit they are released
+// before FreeType closes the faces under them (this release is registered after the fonts'
+// own, so it runs first), and cairo's caches with them, so that a leak checker sees the
+// program end clean.
+std::vector<std::pair<const FontFace*, cairo_font_face_t*>>& cairo_faces() {
+  static std::vector<std::pair<const FontFace*, cairo_font_face_t*>> faces;
+  return faces;
+}
+
+void release_cairo_faces() {
+  for (const auto& [face, cairo_face] : cairo_faces()) cairo_font_face_destroy(cairo_face);
+  cairo_faces().clear();
+  cairo_debug_reset_static_data();
+}
+
+cairo_font_face_t* cairo_face(const FontFace& face) {
+  for (const auto& [known, cairo_face] : cairo_faces())
+    if (known == &face) return cairo_face;
+  static const bool registered = std::atexit(release_cairo_faces) == 0;
+  static_cast<void>(registered);
+  cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(face.face, 0);
+  check_cairo(cairo_font_face_status(made), "cannot set text");
+  if (face.synthetic_bold) cairo_ft_font_face_set_synthesize(made, CAIRO_FT_SYNTHESIZE_BOLD);
+  cairo_faces().emplace_back(&face, made);
+  return made;
+}
+
+}  // namespace
+
+void use_unhinted_metrics(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+void set_font(cairo_t* cr, const std::string& family, double size, bool bold) {
+  cairo_set_font_face(cr, cairo_face(font_named(family).face(bold)));
+  cairo_set_font_size(cr, size);
+}
+
+void show_cp437(cairo_t* cr, double x, double y, const std::string& cp437) {
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, console::cp437::to_utf8(cp437).c_str());
+}
 
 cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);

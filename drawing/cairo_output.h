@@ -8,6 +8,16 @@
 
 namespace drawing {
 
+// Text is set with unhinted metrics everywhere, so a width measured by the Typesetter is the
+// width drawn on any surface, at any scale.
+void use_unhinted_metrics(cairo_t* cr);
+
+// Selects the face of `family` (one of the pictures' fonts) at `size` points, bold or not, for
+// what `cr` sets next: the very face the Typesetter measured.
+void set_font(cairo_t* cr, const std::string& family, double size, bool bold);
+// Sets code page 437 text with its baseline starting at (x, y).
+void show_cp437(cairo_t* cr, double x, double y, const std::string& cp437);
+
 // Appends what a surface writes to `out`.
 cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned int length);
 

@@ -1,112 +1,170 @@
-// Fontconfig is asked for each preferred family by name; its nearest match is taken only
-// when it is that family and covers every code page 437 glyph, since fontconfig otherwise
-// answers with whatever font is installed.
+// The pictures' fonts are opened from their files with FreeType. Fontconfig would read its whole
+// configuration and the caches of every font folder before it answered, when the pictures need
+// the files of one family that the build found; it is asked only where those are missing or
+// unusable, or where the user points it elsewhere (FONTCONFIG_FILE, FONTCONFIG_PATH). Either
+// way a font is taken only when it is the family asked for and covers every code page 437
+// glyph, since fontconfig otherwise answers with whatever font is installed.
 #include "drawing/font.h"
 
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
-#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "drawing/failure.h"
 #include "console/cp437.h"
+#include "drawing/failure.h"
 
 #ifndef KINROLL_FONT_FOLDER
 #define KINROLL_FONT_FOLDER ""
-#endif
-#ifndef KINROLL_FONT_CACHE
-#define KINROLL_FONT_CACHE "/var/cache/fontconfig"
 #endif
 
 namespace drawing {
 namespace {
 
-bool covers_code_page(FcPattern* font) {
-  FcCharSet* charset = nullptr;
-  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
+struct Wanted {
+  const char* family;
+  const char* regular;  // the file names in the build's font folder
+  const char* bold;
+};
+
+constexpr Wanted kProportional[] = {{"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+                                    {"DejaVu Serif", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}};
+constexpr Wanted kMonospace[] = {{"DejaVu Sans Mono", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"},
+                                 {"Noto Sans Mono", "NotoSansMono-Regular.ttf", "NotoSansMono-Bold.ttf"}};
+
+bool fontconfig_used = false;
+
+// FreeType's faces, and fontconfig where it was asked, are handed back at exit, so that a leak
+// checker sees the program end clean. Whatever draws with a face (cairo) lets go of it first:
+// it registers its own release later, which runs earlier.
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) fail("cannot open the pictures' fonts: FreeType does not start");
+    std::atexit([] {
+      FT_Done_FreeType(library);
+      if (fontconfig_used) FcFini();
+    });
+    return made;
+  }();
+  return library;
+}
+
+bool covers_code_page(FT_Face face) {
   for (int c = 1; c < 256; ++c) {
-    if (!FcCharSetHasChar(charset, static_cast<FcChar32>(console::cp437::to_unicode(static_cast<unsigned char>(c)))))
-      return false;
+    if (FT_Get_Char_Index(face, console::cp437::to_unicode(static_cast<unsigned char>(c))) == 0) return false;
   }
   return true;
 }
 
-std::optional<std::string> installed_family(const char* wanted) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
-  if (pattern == nullptr) return std::nullopt;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (font == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  FcChar8* family = nullptr;
-  if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch &&
-      std::string(reinterpret_cast<const char*>(family)) == wanted && covers_code_page(font))
-    found = wanted;
-  FcPatternDestroy(font);
+// The face of `file` when it is of `family` and covers the code page, with every character's
+// advance in ems: unhinted, as the pictures set text, a width is the sum of its advances.
+std::optional<FontFace> open_face(const std::string& file, int index, const char* family) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(freetype(), file.c_str(), index, &face) != 0) return std::nullopt;
+  if (face->family_name == nullptr || std::string(face->family_name) != family || face->units_per_EM == 0 ||
+      !covers_code_page(face)) {
+    FT_Done_Face(face);
+    return std::nullopt;
+  }
+  FontFace found;
+  found.file = file;
+  found.index = index;
+  found.face = face;
+  for (int c = 1; c < 256; ++c) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, console::cp437::to_unicode(static_cast<unsigned char>(c)));
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0)
+      found.advances[static_cast<std::size_t>(c)] = static_cast<double>(advance) / face->units_per_EM;
+  }
   return found;
 }
 
-// Fontconfig and cairo keep their caches for the whole process, and fontconfig leaves some
-// of its own memory unreferenced until FcFini; both are handed back at exit, so that a leak
-// checker sees the program end clean.
-void release_font_caches() {
-  cairo_debug_reset_static_data();
-  FcFini();
+// A family without a bold face has its regular face emboldened.
+template <typename Open>
+std::optional<Font> font_of(const char* family, Open open) {
+  const std::optional<FontFace> regular = open(false);
+  if (!regular) return std::nullopt;
+  const std::optional<FontFace> bold = open(true);
+  Font font{family, *regular, bold ? *bold : *regular};
+  if (!bold) font.bold.synthetic_bold = true;
+  return font;
 }
 
-void release_font_caches_at_exit() {
-  static const bool registered = std::atexit(release_font_caches) == 0;
-  static_cast<void>(registered);
-}
-
-// Fontconfig would read its whole configuration (well over a hundred files) and the caches of
-// every font folder before it answers, when the pictures need one family of one folder.
-// Unless the user points fontconfig elsewhere (FONTCONFIG_FILE, FONTCONFIG_PATH), it is given
-// that folder and the system's cache of it, and nothing more (a font file scanned anew costs
-// more than the whole picture); where the folder is missing it looks as it always does.
-void use_the_font_folder() {
+std::optional<Font> font_in_the_folder(const Wanted& wanted) {
   const std::string folder = KINROLL_FONT_FOLDER;
-  if (folder.empty() || std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr) return;
-  const std::string text = "<fontconfig><dir>" + folder + "</dir><cachedir>" KINROLL_FONT_CACHE
-                           "</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-  FcConfig* config = FcConfigCreate();
-  if (config == nullptr) return;
-  if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcFalse) && FcConfigBuildFonts(config))
-    FcConfigSetCurrent(config);
-  FcConfigDestroy(config);
+  if (folder.empty()) return std::nullopt;
+  return font_of(wanted.family, [&](bool bold) { return open_face(folder + "/" + (bold ? wanted.bold : wanted.regular), 0, wanted.family); });
 }
 
-std::string find_family(FontStyle style) {
-  static const bool chosen = (release_font_caches_at_exit(), use_the_font_folder(), true);
-  static_cast<void>(chosen);
-  const std::array<const char*, 2> proportional = {"DejaVu Sans", "DejaVu Serif"};
-  const std::array<const char*, 2> monospace = {"DejaVu Sans Mono", "Noto Sans Mono"};
-  for (const char* wanted : style == FontStyle::monospace ? monospace : proportional) {
-    if (auto found = installed_family(wanted)) return *found;
+// Fontconfig's nearest match to the family at that weight: its file, when it is that family.
+std::optional<FontFace> matched_face(const char* family, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return std::nullopt;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+  std::optional<FontFace> face;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcBool embolden = FcFalse;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    face = open_face(reinterpret_cast<const char*>(file), index, family);
+    if (face) face->synthetic_bold = embolden == FcTrue;
   }
+  FcPatternDestroy(match);
+  return face;
+}
+
+std::optional<Font> font_through_fontconfig(const Wanted& wanted) {
+  fontconfig_used = true;
+  return font_of(wanted.family, [&](bool bold) { return matched_face(wanted.family, bold); });
+}
+
+Font find_font(FontStyle style) {
+  const bool user_config = std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr;
+  const auto& preferred = style == FontStyle::monospace ? kMonospace : kProportional;
+  if (!user_config) {
+    for (const Wanted& wanted : preferred)
+      if (auto found = font_in_the_folder(wanted)) return std::move(*found);
+  }
+  for (const Wanted& wanted : preferred)
+    if (auto found = font_through_fontconfig(wanted)) return std::move(*found);
   const char* names = style == FontStyle::monospace ? "DejaVu Sans Mono" : "DejaVu Sans";
   fail(std::string("no font for the pictures: ") + names +
-                                   " (with every code page 437 letter) is not installed; install fonts-dejavu-core");
+       " (with every code page 437 letter) is not installed; install fonts-dejavu-core");
+}
+
+std::optional<Font>& found(FontStyle style) {
+  static std::optional<Font> proportional, monospace;
+  return style == FontStyle::monospace ? monospace : proportional;
 }
 
 }  // namespace
 
-// The installed fonts do not change while the program runs, and asking fontconfig costs more
-// than setting a small picture: each style is asked for once (again after a failure).
-std::string font_family(FontStyle style) {
-  if (style == FontStyle::monospace) {
-    static const std::string monospace = find_family(FontStyle::monospace);
-    return monospace;
-  }
-  static const std::string proportional = find_family(FontStyle::proportional);
-  return proportional;
+// The installed fonts do not change while the program runs: each style is looked for once
+// (again after a failure).
+const Font& font(FontStyle style) {
+  std::optional<Font>& font = found(style);
+  if (!font) font = find_font(style);
+  return *font;
+}
+
+const Font& font_named(const std::string& family) {
+  for (FontStyle style : {FontStyle::proportional, FontStyle::monospace})
+    if (found(style) && found(style)->family == family) return *found(style);
+  return font(FontStyle::proportional);
 }
 
 }  // namespace drawing

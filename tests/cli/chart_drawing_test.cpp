@@ -206,6 +206,24 @@ TEST_F(ChartDrawingTest, WithoutTheFontsTheCommandSaysWhichAndWritesNothing) {
   for (const std::string& name : folder()) EXPECT_EQ(name.rfind("chart.svg", 0), std::string::npos) << name;
 }
 
+// The font files are opened straight away; where the user points fontconfig at them, the
+// same faces are found through it, and the pictures come out byte for byte the same.
+TEST_F(ChartDrawingTest, TheFontFilesAndFontconfigGiveTheSamePictures) {
+  const fs::path font_folder = "/usr/share/fonts/truetype/dejavu";
+  if (!fs::exists(font_folder / "DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core is not in " << font_folder;
+  write_file("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + font_folder.string() + "</dir><cachedir>" +
+                               (dir / "cache").string() + "</cachedir></fontconfig>\n");
+  for (const std::string format : {"svg", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string chart = std::string("'") + KINROLL_BIN_DIR + "/kinroll' chart descendants 11 -g 9 --dates --data '" +
+                              KINROLL_SAMPLE_DIR + "' --format " + format + " -o ";
+    ASSERT_EQ(std::system((chart + "files." + format).c_str()), 0);
+    ASSERT_EQ(std::system(("FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "' " + chart + "fontconfig." + format).c_str()), 0);
+    EXPECT_EQ(read_file("fontconfig." + format), read_file("files." + format));
+    EXPECT_GT(read_file("files." + format).size(), 1000u);
+  }
+}
+
 // Only the runs that draw load cairo: the tool itself links none of it, its module does.
 TEST_F(ChartDrawingTest, TheDrawingLibrariesAreTheModulesAlone) {
   const auto libraries = [](const std::string& file) {
