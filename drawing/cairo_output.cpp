@@ -101,10 +101,13 @@ void finish_surface(cairo_surface_t* surface, const char* what) {
 
 namespace {
 
-// Boxes, lines and text on flat colours deflate well unfiltered: at zlib's level 6 an
-// 8-generation pedigree comes out a sixth smaller than through cairo's writer (libpng's
-// adaptive filters) in half the time; level 9 saves 3 % more for twice the time.
-constexpr int kPngCompression = 6;
+// Boxes, lines and text on flat colours deflate best unfiltered (Sub, Up and libpng's adaptive
+// choice come out a fifth larger at every level). Deflating is most of a picture's time, and
+// zlib's fast levels (1 to 3) take half as long as its lazy ones (4 to 9): the sample family's
+// pedigree of 4 generations (1041 x 627 pixels) is 92.7 KB at level 3 in 6 ms, 87.3 KB at
+// level 6 in 13 ms, 83.1 KB at level 9 in 65 ms; of 8 generations (2076 x 1167) 152 KB in
+// 18 ms, 124 KB in 40 ms and 121 KB in 87 ms. Level 3 is the smallest of the fast ones.
+constexpr int kPngCompression = 3;
 constexpr int kPngFilters = PNG_FILTER_NONE;
 
 struct PngWriter {

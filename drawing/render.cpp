@@ -78,11 +78,15 @@ bool meets(const Visible& visible, const Connector& c) {
 }
 
 // Only what the page shows is drawn, so a tree split over many pages is not drawn whole on each.
-void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family, const Visible& visible = {}) {
+// A surface already painted white (a PNG's) is not filled again.
+void draw_picture(cairo_t* cr, const Picture& picture, const std::string& family, const Visible& visible = {},
+                  bool white = false) {
   use_unhinted_metrics(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_rectangle(cr, 0, 0, picture.width, picture.height);
-  cairo_fill(cr);
+  if (!white) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, picture.width, picture.height);
+    cairo_fill(cr);
+  }
   cairo_set_source_rgb(cr, 0, 0, 0);
   set_font(cr, family, layout::kTitleSize, true);
   show_cp437(cr, layout::kMargin, layout::kMargin + layout::kTitleSize, picture.title);
@@ -110,7 +114,7 @@ std::string render_png(const Picture& picture, const std::string& family) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_scale(cr, scale, scale);
-  draw_picture(cr, picture, family);
+  draw_picture(cr, picture, family, {}, true);
   std::string out;
   finish_picture(cr, surface, &out, "cannot write the PNG picture", "cannot write the PNG picture");
   return out;
