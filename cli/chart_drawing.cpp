@@ -103,7 +103,8 @@ int write_drawn_chart(const ChartOptions& chart, const DrawingOptions& o) {
     output.tree.compress = !o.no_compress;
     output.tree.direction = drawing::lower_name(o.direction) == "right" ? drawing::Direction::right : drawing::Direction::down;
     output.text = o.text;
-    bytes = drawing_functions().draw_chart(request, output, &messages);
+    const drawing::Functions& functions = output.format == drawing::Format::svg ? svg_drawing_functions() : drawing_functions();
+    bytes = functions.draw_chart(request, output, &messages);
   } else {
     bytes = text_lines(request, chart.encoding, messages);
   }

@@ -15,11 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every format through cairo, and SVG alone without it.
 constexpr const char* kModuleName = "kinroll-drawing.so";
+constexpr const char* kSvgModuleName = "kinroll-svg.so";
 
-std::optional<drawing::Functions>& chosen() {
-  static std::optional<drawing::Functions> functions;
-  return functions;
+std::optional<drawing::Functions>& chosen(const char* name) {
+  static std::optional<drawing::Functions> functions, svg_functions;
+  return name == kSvgModuleName ? svg_functions : functions;
 }
 
 [[noreturn]] void cannot_load(const fs::path& path, const std::string& reason) {
@@ -27,17 +29,17 @@ std::optional<drawing::Functions>& chosen() {
 }
 
 // Beside the program in the build, in ../lib/kinroll once installed; the first that exists.
-fs::path module_path() {
+fs::path module_path(const char* name) {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) cannot_load(kModuleName, "the program's own folder is not known: " + error.message());
-  const fs::path beside = program.parent_path() / kModuleName;
-  const fs::path installed = (program.parent_path().parent_path() / "lib" / "kinroll" / kModuleName).lexically_normal();
+  if (error) cannot_load(name, "the program's own folder is not known: " + error.message());
+  const fs::path beside = program.parent_path() / name;
+  const fs::path installed = (program.parent_path().parent_path() / "lib" / "kinroll" / name).lexically_normal();
   return ::access(beside.c_str(), F_OK) == 0 ? beside : installed;
 }
 
-drawing::Functions load_module() {
-  const fs::path path = module_path();
+drawing::Functions load_module(const char* name) {
+  const fs::path path = module_path(name);
   void* module = ::dlopen(path.c_str(), RTLD_NOW);
   if (module == nullptr) {
     // dlerror names the file first; the message names it once.
@@ -59,10 +61,18 @@ drawing::Functions load_module() {
 }  // namespace
 
 const drawing::Functions& drawing_functions() {
-  if (!chosen()) chosen() = load_module();
-  return *chosen();
+  if (!chosen(kModuleName)) chosen(kModuleName) = load_module(kModuleName);
+  return *chosen(kModuleName);
 }
 
-void use_linked_drawing(const drawing::Functions& functions) { chosen() = functions; }
+const drawing::Functions& svg_drawing_functions() {
+  if (!chosen(kSvgModuleName)) chosen(kSvgModuleName) = load_module(kSvgModuleName);
+  return *chosen(kSvgModuleName);
+}
+
+void use_linked_drawing(const drawing::Functions& functions) {
+  chosen(kModuleName) = functions;
+  chosen(kSvgModuleName) = functions;
+}
 
 }  // namespace cli

@@ -45,7 +45,7 @@ int run_site(const SiteOptions& options) {
   request.generations = options.generations;
   request.living = options.living.shown;
   request.living_years = options.living.years;
-  request.drawing = &cli::drawing_functions();
+  request.drawing = &cli::svg_drawing_functions();
   // Drive letters may send a data base file elsewhere: its folder is kept clear of the site too.
   request.protected_folders = {options.data};
   for (const std::string* file : {&charts::settings.db1_file_name, &charts::settings.db2_file_name, &charts::settings.db4_file_name})

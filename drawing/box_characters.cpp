@@ -66,26 +66,4 @@ std::optional<BoxShape> box_character_shape(unsigned char c, double x, double y,
   return shape;
 }
 
-bool draw_box_character(cairo_t* cr, unsigned char c, double x, double y, double width, double height) {
-  const std::optional<BoxShape> shape = box_character_shape(c, x, y, width, height);
-  if (!shape) return false;
-  cairo_save(cr);
-  if (!shape->areas.empty()) {
-    cairo_set_source_rgba(cr, 0, 0, 0, shape->opacity);
-    for (const auto& [left, top, w, h] : shape->areas) cairo_rectangle(cr, left, top, w, h);
-    cairo_fill(cr);
-  }
-  if (!shape->strokes.empty()) {
-    cairo_set_line_width(cr, shape->line_width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    for (const auto& [x0, y0, x1, y1] : shape->strokes) {
-      cairo_move_to(cr, x0, y0);
-      cairo_line_to(cr, x1, y1);
-    }
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-  return true;
-}
-
 }  // namespace drawing

@@ -1,8 +1,6 @@
 // The code page 437 line and block characters, drawn as lines and areas filling their
 // character cell, so that frames join up whatever the font's glyphs do.
 #pragma once
-#include <cairo.h>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -20,9 +18,5 @@ struct BoxShape {
 
 // The shape of byte `c` in the cell at (x, y) of the given size; none for any other character.
 std::optional<BoxShape> box_character_shape(unsigned char c, double x, double y, double width, double height);
-
-// Draws byte `c` into the cell at (x, y) of the given size when it is a line, block or
-// shade character, and says whether it was one.
-bool draw_box_character(cairo_t* cr, unsigned char c, double x, double y, double width, double height);
 
 }  // namespace drawing

@@ -18,6 +18,10 @@ void set_font(cairo_t* cr, const std::string& family, double size, bool bold);
 // Sets code page 437 text with its baseline starting at (x, y).
 void show_cp437(cairo_t* cr, double x, double y, const std::string& cp437);
 
+// Draws byte `c` into the cell at (x, y) of the given size when it is a line, block or
+// shade character (box_characters.h), and says whether it was one.
+bool draw_box_character(cairo_t* cr, unsigned char c, double x, double y, double width, double height);
+
 // Appends what a surface writes to `out`.
 cairo_status_t append_to_string(void* out, const unsigned char* data, unsigned int length);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "charts/charts/ancestors.h"
 #include "charts/charts/pedigree.h"
@@ -10,18 +11,12 @@
 #include "drawing/failure.h"
 #include "drawing/ancestor_layout.h"
 #include "drawing/descendants_layout.h"
-#include "drawing/render.h"
 #include "drawing/svg_picture.h"
 #include "drawing/text_pages.h"
 #include "drawing/tree_picture.h"
 
 namespace drawing {
 namespace {
-
-bool drawn_as_tree(charts::ChartKind kind) {
-  return kind == charts::ChartKind::pedigree || kind == charts::ChartKind::ancestors ||
-         kind == charts::ChartKind::descendants;
-}
 
 std::string upper_name(charts::ChartKind kind) {
   std::string name = charts::chart_kind_name(kind);
@@ -46,19 +41,29 @@ Picture chart_picture(const charts::ChartRequest& request, const TreeOptions& op
                          options.compress);
 }
 
-std::string draw_chart(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages) {
-  if (drawn_as_tree(request.kind) && !output.text) {
-    // A tree as SVG is written as text of its own, with its names as real text; cairo sets PDF and PNG.
-    if (output.format == Format::svg) return picture_svg(chart_picture(request, output.tree), SvgKind::document);
-    return render_picture(chart_picture(request, output.tree), output);
-  }
-  const charts::ChartLines chart = charts::chart_lines(request);
+bool drawn_as_tree(const charts::ChartRequest& request, const Output& output) {
+  return !output.text && (request.kind == charts::ChartKind::pedigree || request.kind == charts::ChartKind::ancestors ||
+                          request.kind == charts::ChartKind::descendants);
+}
+
+std::optional<ChartText> chart_text(const charts::ChartRequest& request, std::vector<std::string>* messages) {
+  charts::ChartLines chart = charts::chart_lines(request);
   if (messages != nullptr) {
     messages->insert(messages->end(), chart.messages.begin(), chart.messages.end());
     // The caller says the message instead of writing the chart: it is not set at all.
-    if (!chart.messages.empty()) return {};
+    if (!chart.messages.empty()) return std::nullopt;
   }
-  return render_text(chart.lines, text_title(chart.lines, upper_name(request.kind)), output);
+  std::string title = text_title(chart.lines, upper_name(request.kind));
+  return ChartText{std::move(chart.lines), std::move(title)};
+}
+
+// A tree as SVG is written as text of its own, with its names as real text, and so are a
+// chart's lines: no cairo.
+std::string draw_svg_chart(const charts::ChartRequest& request, const Output& output, std::vector<std::string>* messages) {
+  if (output.format != Format::svg) fail("the SVG drawing code draws no PDF or PNG");
+  if (drawn_as_tree(request, output)) return picture_svg(chart_picture(request, output.tree), SvgKind::document);
+  const std::optional<ChartText> text = chart_text(request, messages);
+  return text ? svg_of_text(text->lines, text->title) : std::string();
 }
 
 std::string pedigree_svg(int person, int generations, bool dates, bool ids) {

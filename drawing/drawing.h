@@ -66,6 +66,9 @@ struct Output {
 // ends with console::ProgramEnd{1, ...} saying how many pages it needs.
 std::string draw_chart(const charts::ChartRequest& request, const Output& output,
                        std::vector<std::string>* messages = nullptr);
+// The same for output.format svg alone, which needs no cairo: what the SVG module draws with.
+std::string draw_svg_chart(const charts::ChartRequest& request, const Output& output,
+                           std::vector<std::string>* messages = nullptr);
 
 // The drawn pedigree of `person` as SVG text (UTF-8), for pages that show it.
 std::string pedigree_svg(int person, int generations = 4, bool dates = false, bool ids = false);

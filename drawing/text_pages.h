@@ -20,7 +20,31 @@ int text_columns(const std::vector<std::string>& lines);
 std::string text_title(const std::vector<std::string>& lines, const std::string& fallback);
 
 // PDF pages of the output's paper, the lines no smaller than a name's smallest size; SVG and
-// PNG give all the lines on one picture.
+// PNG give all the lines on one picture (through cairo: text_pages.cpp).
 std::string render_text(const std::vector<std::string>& lines, const std::string& title, const Output& output);
+
+// What every format of the text shares: the margins, the heading, and the monospace cells.
+inline constexpr double kMargin = 36;
+inline constexpr double kHeaderHeight = 20;
+inline constexpr double kFooterHeight = 16;
+// A character cell's height to its font size.
+inline constexpr double kLineSpacing = 1.15;
+
+struct Cells {
+  std::string family;
+  double size = 10;
+  double advance = 6;
+  double line_height = 11.5;
+};
+
+// The lines on one picture of their own size (SVG, PNG), at 10 points.
+struct TextPicture {
+  Cells cells;
+  double width = 0, height = 0;
+};
+TextPicture text_picture(const std::vector<std::string>& lines);
+
+// The lines as an SVG of real text, as the picture sets them (no cairo: text_svg.cpp).
+std::string svg_of_text(const std::vector<std::string>& lines, const std::string& title);
 
 }  // namespace drawing

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/charts/chart_run.h"
@@ -224,7 +225,7 @@ TEST_F(ChartDrawingTest, TheFontFilesAndFontconfigGiveTheSamePictures) {
   }
 }
 
-// Only the runs that draw load cairo: the tool itself links none of it, its module does.
+// Only the runs that draw PDF or PNG load cairo: the tool itself links none of it, its drawing module does.
 TEST_F(ChartDrawingTest, TheDrawingLibrariesAreTheModulesAlone) {
   const auto libraries = [](const std::string& file) {
     const std::string command = "ldd '" + std::string(KINROLL_BIN_DIR) + "/" + file + "' > ldd.txt 2>&1";
@@ -233,11 +234,17 @@ TEST_F(ChartDrawingTest, TheDrawingLibrariesAreTheModulesAlone) {
   };
   EXPECT_EQ(libraries("kinroll").find("libcairo"), std::string::npos);
   EXPECT_NE(libraries("kinroll-drawing.so").find("libcairo"), std::string::npos);
-  // One chart code and one program state: the module defines none of either, it uses kinroll's.
-  const std::string own = "nm -DC --defined-only '" + std::string(KINROLL_BIN_DIR) +
-                          "/kinroll-drawing.so' | grep -E ' [TtDdBbRr] (charts|console)::' > own.txt";
-  std::system(own.c_str());
-  EXPECT_EQ(read_file("own.txt"), "");
+  // The SVG module measures text with FreeType alone.
+  const std::string svg = libraries("kinroll-svg.so");
+  EXPECT_EQ(svg.find("libcairo"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("libfreetype"), std::string::npos) << svg;
+  // One chart code and one program state: the modules define none of either, they use kinroll's.
+  for (const std::string module : {"kinroll-drawing.so", "kinroll-svg.so"}) {
+    const std::string own = "nm -DC --defined-only '" + std::string(KINROLL_BIN_DIR) + "/" + module +
+                            "' | grep -E ' [TtDdBbRr] (charts|console)::' > own.txt";
+    std::system(own.c_str());
+    EXPECT_EQ(read_file("own.txt"), "") << module;
+  }
 }
 
 // A kinroll without its module still does everything but draw, and says what it missed.
@@ -246,15 +253,20 @@ TEST_F(ChartDrawingTest, WithoutItsModuleTheToolSaysSoWhenItWouldDraw) {
   fs::copy_file(std::string(KINROLL_BIN_DIR) + "/kinroll", dir / "bin/kinroll");
   const std::string kinroll_bin = (dir / "bin/kinroll").string();
   const std::string data = std::string(" --data '") + KINROLL_SAMPLE_DIR + "'";
-  const int drawn = std::system((kinroll_bin + " chart pedigree 68 --format svg -o chart.svg" + data + " 2>err.txt").c_str());
-  ASSERT_TRUE(WIFEXITED(drawn));
-  EXPECT_EQ(WEXITSTATUS(drawn), 1);
-  EXPECT_EQ(read_file("err.txt"), "kinroll: cannot load the drawing module (" + (fs::canonical(dir) / "lib/kinroll/kinroll-drawing.so").string() +
-                                      "): cannot open shared object file: No such file or directory\n");
+  // An SVG is written by the module without cairo, PDF and PNG by the one with it.
+  for (const auto& [format, module] : {std::pair{"svg", "kinroll-svg.so"}, std::pair{"pdf", "kinroll-drawing.so"}}) {
+    SCOPED_TRACE(format);
+    const int drawn = std::system((kinroll_bin + " chart pedigree 68 --format " + format + " -o chart." + format + data + " 2>err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(drawn));
+    EXPECT_EQ(WEXITSTATUS(drawn), 1);
+    EXPECT_EQ(read_file("err.txt"), "kinroll: cannot load the drawing module (" + (fs::canonical(dir) / "lib/kinroll" / module).string() +
+                                        "): cannot open shared object file: No such file or directory\n");
+  }
   EXPECT_EQ(std::system((kinroll_bin + " chart pedigree 68" + data + " > chart.txt 2>err.txt").c_str()), 0);
   EXPECT_GT(read_file("chart.txt").size(), 500u);
   EXPECT_EQ(read_file("err.txt"), "");
-  for (const std::string& name : folder()) EXPECT_EQ(name.rfind("chart.svg", 0), std::string::npos) << name;
+  for (const std::string& name : folder())
+    EXPECT_TRUE(name.rfind("chart.svg", 0) == std::string::npos && name.rfind("chart.pdf", 0) == std::string::npos) << name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/box_characters.h"
+#include "drawing/cairo_output.h"
 
 namespace kinroll_test {
 namespace {
