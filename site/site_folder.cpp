@@ -221,11 +221,12 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
   sweep_ended_runs(target_);
   std::error_code error;
   const fs::file_status status = fs::symlink_status(target_, error);
+  bool replacing = false;
   if (fs::exists(status)) {
     if (!force) fail(1, target.string() + ": exists; --force replaces it");
     if (!fs::is_directory(status)) fail(1, target.string() + ": is not a folder; it is left as it is");
-    const bool empty = fs::is_empty(target_, error);
-    if (!empty && !is_kinroll_site(target_))
+    replacing = !fs::is_empty(target_, error);
+    if (replacing && !is_kinroll_site(target_))
       fail(1, target.string() + ": holds something else than a site kinroll made; it is left as it is");
   }
   ended_by = 0;
@@ -237,6 +238,16 @@ SiteFolder::SiteFolder(const fs::path& target, bool force, const std::vector<fs:
   try {
     temporary_ = fresh_folder_beside(target_, "kinroll-new");
     lock_ = lock_folder(temporary_, true);
+    struct stat made {};
+    if (replacing && lock_ >= 0 && ::fstat(lock_, &made) == 0) {
+      old_ = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+      // A file made in the new folder takes its owner and group, and the mode umask leaves.
+      new_owner_ = made.st_uid;
+      new_group_ = made.st_gid;
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      new_mode_ = static_cast<mode_t>(0666 & ~mask);
+    }
   } catch (...) {
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
     throw;
@@ -248,6 +259,7 @@ SiteFolder::~SiteFolder() {
     remove_tree(temporary_);
   }
   if (lock_ >= 0) ::close(lock_);
+  if (old_ >= 0) ::close(old_);
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
 }
 
@@ -270,6 +282,12 @@ void SiteFolder::write(std::string_view relative, std::string_view bytes) {
     return;
   }
   std::string name(relative);
+  if (link_unchanged(name, bytes)) {
+    bytes_ += bytes.size();
+    ++files_;
+    made_.push_back(std::move(name));
+    return;
+  }
   // Opened from the folder this run holds, so that no page walks the whole path again, and
   // a link put in a page's place is not followed.
   const int at = lock_ >= 0 ? lock_ : AT_FDCWD;
@@ -292,6 +310,32 @@ void SiteFolder::write(std::string_view relative, std::string_view bytes) {
   bytes_ += bytes.size();
   ++files_;
   made_.push_back(std::move(name));
+}
+
+bool SiteFolder::link_unchanged(const std::string& relative, std::string_view bytes) {
+  if (old_ < 0) return false;
+  const int fd = ::openat(old_, relative.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat old {};
+  bool same = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 && old.st_uid == new_owner_ &&
+              old.st_gid == new_group_ && (old.st_mode & 07777) == new_mode_ &&
+              static_cast<std::uintmax_t>(old.st_size) == bytes.size();
+  compared_.resize(1 << 16);
+  for (std::size_t done = 0; same && done < bytes.size();) {
+    const ssize_t n = ::read(fd, compared_.data(), std::min(compared_.size(), bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(compared_.data(), bytes.data() + done, static_cast<std::size_t>(n)) == 0;
+    done += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+  }
+  ::close(fd);
+  if (!same || ::linkat(old_, relative.c_str(), lock_, relative.c_str(), 0) != 0) return false;
+  // The name may have been given another file since it was compared: then it is written.
+  struct stat linked {};
+  if (::fstatat(lock_, relative.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == old.st_dev &&
+      linked.st_ino == old.st_ino)
+    return true;
+  ::unlinkat(lock_, relative.c_str(), 0);
+  return false;
 }
 
 std::vector<std::string> SiteFolder::finish() {

@@ -5,6 +5,8 @@
 // temporary folder, so the next run knows the folders of runs no longer alive and clears
 // them away, putting back what they held of the user's.
 #pragma once
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -60,7 +62,18 @@ class SiteFolder {
   std::uintmax_t bytes_ = 0;
   int files_ = 0;
   struct sigaction before_[3];
+  // A page the site being replaced holds already, byte for byte, with the owner and
+  // permissions a new file would get, is linked into the new site instead of written again:
+  // it keeps its time, as a web server's or a copying tool's view of it should, and the old
+  // site's removal has one file fewer to free. False where it is not so.
+  bool link_unchanged(const std::string& relative, std::string_view bytes);
+
   int lock_ = -1;  // the temporary folder, locked while this run lives
+  int old_ = -1;   // the site being replaced, while it is
+  uid_t new_owner_ = 0;
+  gid_t new_group_ = 0;
+  mode_t new_mode_ = 0;
+  std::vector<char> compared_;
   std::vector<std::string> made_;  // what write() and make_folder() made, for the list
   std::function<void(std::string_view, std::string_view)> relay_;
 };

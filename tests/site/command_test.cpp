@@ -1,6 +1,7 @@
 // `kinroll site` on the command line: the folder it writes, when it replaces one, and that a
 // failure leaves nothing half written and the data base folder as it was.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,10 @@ TEST_F(SiteCommandTest, AFailureWhileWritingLeavesTheOldSiteAndNoTemporaryFolder
   for (const Case& c : {Case{"data", 3000, "style.css"}, Case{"many", 30000, "(persons|charts)/[0-9a-z-]+.html"}}) {
     SCOPED_TRACE(c.data);
     ASSERT_EQ(kinroll({"site", "--data", c.data, "-o", "site", "--force"}).status, 0);
+    // Each page of the old site differs from the new one's, so that every page is written
+    // again, not kept.
+    for (const auto& [name, bytes] : folder_files("site"))
+      if (name != ".kinroll-site") write_file("site/" + name, bytes + "\n");
     const auto before = folder_files("site");
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -230,6 +235,38 @@ TEST_F(SiteCommandTest, AKilledSiteLeavesTheOldOrTheNewAndTheNextRunClearsItsLef
     EXPECT_EQ(read_file("site/photos/anna.jpg"), "a photo");
     EXPECT_EQ(read_file("site/notes.txt"), "notes");
   }
+}
+
+TEST_F(SiteCommandTest, AReplacedSitesUnchangedPagesAreKeptAndEveryOtherPageIsWrittenAnew) {
+  ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "site"}).status, 0);
+  ASSERT_EQ(kinroll({"site", "--data", "data", "-o", "fresh"}).status, 0);
+  const auto inode = [](const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_ino;
+  };
+  // A page the user changed, one whose permissions they changed, and one linked from
+  // elsewhere, which the new site must not share: each is made again.
+  write_file("site/persons/3.html", read_file("site/persons/3.html") + "<!-- an edit -->");
+  fs::permissions("site/persons/7.html", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_hard_link("site/search.js", "saved-search.js");
+  write_file("saved-search.js", "the user's copy");
+  std::map<std::string, ino_t> before;
+  for (const auto& [name, bytes] : folder_files("site")) before[name] = inode("site/" + name);
+
+  const CommandResult forced = kinroll({"site", "--data", "data", "-o", "site", "--force"});
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(folder_files("site"), folder_files("fresh"));
+  EXPECT_EQ(read_file("saved-search.js"), "the user's copy");
+  const auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
+  for (const auto& [name, bytes] : folder_files("site")) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(mode("site/" + name), mode("fresh/" + name));
+    const bool remade = name == "persons/3.html" || name == "persons/7.html" || name == "search.js";
+    EXPECT_EQ(inode("site/" + name) == before.at(name), !remade);
+  }
+  EXPECT_EQ(fs::hard_link_count("site/persons/1.html"), 1u);
+  EXPECT_EQ(here(), (std::set<std::string>{"data", "site", "fresh", "saved-search.js"}));
 }
 
 TEST_F(SiteCommandTest, TheFoldersOfEndedRunsAreClearedAndWhatTheyHeldOfTheUsersPutBack) {
