@@ -7,8 +7,8 @@
 
 namespace cli {
 
-// The drawing functions, the module loaded at the first call. A module that cannot be loaded
-// ends the subcommand with Failure{1, "cannot load the drawing module (PATH): reason"}.
+// The drawing functions, the module loaded at the first call (console::load_module). A module
+// that cannot be loaded ends the subcommand with "cannot load the drawing module (PATH): reason".
 const drawing::Functions& drawing_functions();
 // The same for SVG alone (draw_chart takes Format::svg only), from kinroll-svg.so, which
 // loads no cairo.

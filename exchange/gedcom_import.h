@@ -40,8 +40,8 @@ struct ImportOptions {
 };
 
 // The whole import short of writing files, from the file's bytes (any of the character sets
-// decode_gedcom_bytes reads). An unknown root is an error. Never throws and never reads
-// outside `bytes`.
+// decode_gedcom_bytes reads). An unknown root is an error. Never reads outside `bytes`, and
+// throws only console::ProgramEnd, when a text needs the Unicode module and it cannot be loaded.
 // `read_past`, when given, is told now and then that the bytes before an offset are not read
 // again soon; they may still be read later (a mapped file may let them go meanwhile).
 ImportedGedcom import_gedcom(std::string_view bytes, const ImportOptions& options = {},

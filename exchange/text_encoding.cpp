@@ -1,19 +1,16 @@
 // Character sets in, code page 437 out. console/cp437 and console/ansel hold the tables;
-// ICU composes ANSEL's letters with their diacritics and transliterates other scripts.
+// ICU (through the Unicode module, loaded only when a text needs it) composes ANSEL's letters
+// with their diacritics and transliterates other scripts.
 #include "exchange/text_encoding.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
-
-#include <unicode/normalizer2.h>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
 
 #include "console/ansel.h"
 #include "console/cp437.h"
+#include "exchange/unicode_module.h"
 
 namespace exchange {
 namespace {
@@ -147,9 +144,6 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian, DecodedText& 
 // ANSEL with each letter's diacritics (written before it) composed with it, as far as
 // Unicode has the letter.
 std::string ansel_to_utf8(std::string_view bytes, DecodedText& decoded) {
-  const icu::Normalizer2* compose = nullptr;
-  UErrorCode status = U_ZERO_ERROR;
-  compose = icu::Normalizer2::getNFCInstance(status);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   std::size_t marks_from = 0;
@@ -175,13 +169,7 @@ std::string ansel_to_utf8(std::string_view bytes, DecodedText& decoded) {
     std::string cluster;
     append_utf8(cluster, u);
     for (; marks > 0; --marks) append_utf8(cluster, console::ansel::to_unicode(static_cast<unsigned char>(bytes[marks_from++])));
-    if (U_SUCCESS(status)) {
-      std::string composed;
-      UErrorCode error = U_ZERO_ERROR;
-      compose->normalize(icu::UnicodeString::fromUTF8(cluster), error).toUTF8String(composed);
-      if (U_SUCCESS(error)) cluster = composed;
-    }
-    out += cluster;
+    out += unicode_functions().composed(cluster);
   }
   // Diacritics at the very end have no letter: they stand alone.
   for (; marks > 0; --marks) append_utf8(out, console::ansel::to_unicode(static_cast<unsigned char>(bytes[marks_from++])));
@@ -200,17 +188,6 @@ void single_bytes(std::string_view bytes, DecodedText& decoded, char32_t (*decod
 
 char32_t cp437_letter(unsigned char b) { return console::cp437::to_unicode(b); }
 
-// The transliterator of other scripts into Latin letters, made once: making one takes
-// milliseconds, and most files never need it.
-icu::Transliterator* to_latin() {
-  static const std::unique_ptr<icu::Transliterator> made = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Any-Latin", UTRANS_FORWARD, status));
-    return U_SUCCESS(status) ? std::move(t) : nullptr;
-  }();
-  return made.get();
-}
-
 // The nearest code page 437 letter of a Latin character: itself, or its letter without
 // its accents (ř -> r, Ł -> L); '?' where there is none.
 // A data base text holds no control codes, so the glyphs the PC showed for them (the
@@ -226,15 +203,10 @@ char nearest_cp437(char32_t u) {
   if (u == 0x2018 || u == 0x2019 || u == 0x201A || u == 0x2032 || u == 0x02BC || u == 0x02BB) return '\'';
   if (u == 0x201C || u == 0x201D || u == 0x201E || u == 0x2033) return '"';
   if (u >= 0x2010 && u <= 0x2015) return '-';
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* decompose = icu::Normalizer2::getNFKDInstance(status);
-  if (U_SUCCESS(status)) {
-    const icu::UnicodeString parts = decompose->normalize(icu::UnicodeString(static_cast<UChar32>(u)), status);
-    // The letter of the decomposition: a spacing accent (¨, ´) decomposes into a blank and
-    // the accent, and is no letter, nor a blank.
-    if (U_SUCCESS(status) && parts.length() > 0 && parts.char32At(0) != static_cast<UChar32>(u) && parts.char32At(0) != ' ')
-      if (const auto byte = text_byte(static_cast<char32_t>(parts.char32At(0)))) return static_cast<char>(*byte);
-  }
+  // The letter of the decomposition: a spacing accent (¨, ´) decomposes into a blank and
+  // the accent, and is no letter, nor a blank.
+  if (const char32_t letter = unicode_functions().decomposed_first(u); letter != u && letter != ' ')
+    if (const auto byte = text_byte(letter)) return static_cast<char>(*byte);
   // Letters that are no letter with an accent: Ł, Đ, Ø, ı ...
   static constexpr std::array<std::pair<char32_t, char>, 14> kOwn = {{
       {0x0141, 'L'}, {0x0142, 'l'}, {0x0110, 'D'}, {0x0111, 'd'}, {0x00D8, 'O'}, {0x00F8, 'o'}, {0x0131, 'i'},
@@ -413,10 +385,9 @@ std::string to_cp437(std::string_view utf8, bool* replaced) {
       continue;
     }
     if (replaced) *replaced = true;
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data() + start, static_cast<int32_t>(i - start)));
-    if (icu::Transliterator* latin = to_latin()) latin->transliterate(text);
-    for (int32_t k = 0; k < text.length(); k = text.moveIndex32(k, 1)) {
-      const auto u = static_cast<char32_t>(text.char32At(k));
+    const std::string latin = unicode_functions().in_latin(utf8.substr(start, i - start));
+    for (std::size_t k = 0; k < latin.size();) {
+      const char32_t u = next_utf8(latin, k).value_or(0xFFFD);
       if (u >= 0x0300 && u <= 0x036F) continue;  // a combining accent left behind: dropped
       out += nearest_cp437(u);
     }

@@ -22,9 +22,13 @@
 #include "exchange/database_writer.h"
 #include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
+#include "exchange/unicode_module.h"
 #include "fuzz/support/sandbox.h"
 
 namespace {
+
+// The ICU code is linked in, as the kinroll tool's Unicode module would load it.
+const bool linked_unicode = (exchange::use_linked_unicode(exchange::unicode::linked_functions()), true);
 
 void fail(const char* what, std::size_t record) {
   std::fprintf(stderr, "gedcom import: %s (record %zu)\n", what, record);

@@ -17,12 +17,14 @@
 #include "cli/command.h"
 #include "cli/drawing_module.h"
 #include "console/console.h"
+#include "exchange/unicode_module.h"
 #include "fuzz/support/sample.h"
 #include "fuzz/support/sandbox.h"
 
-// The drawing code is linked in, as the tool's module would load it.
+// The drawing and ICU code are linked in, as the tool's modules would load them.
 namespace {
-const bool linked_drawing = (cli::use_linked_drawing(drawing::linked_functions()), true);
+const bool linked_modules = (cli::use_linked_drawing(drawing::linked_functions()),
+                             exchange::use_linked_unicode(exchange::unicode::linked_functions()), true);
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

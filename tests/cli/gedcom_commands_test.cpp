@@ -191,5 +191,54 @@ TEST_F(GedcomCommandsTest, ImportRefusesEarlyWhatCannotBeGedcomAndReadsNoMoreTha
   }
 }
 
+// ICU is the Unicode module's alone: the tool and the full-screen programs start without it.
+TEST_F(GedcomCommandsTest, OnlyTheUnicodeModuleLinksIcu) {
+  for (const std::string program : {"kinroll", "charts", "kinrol-m", "kinrol-r", "kinroll-unicode.so"}) {
+    const ProcessResult ldd = run_process("/usr/bin/ldd", {built_program(program)});
+    ASSERT_EQ(ldd.status, 0) << program << ": " << ldd.err;
+    EXPECT_EQ(ldd.out.find("libicu") != std::string::npos, program == "kinroll-unicode.so") << program << ":\n" << ldd.out;
+  }
+}
+
+// A kinroll without its Unicode module imports what code page 437 holds as it is; a file whose
+// letters need ICU (ANSEL's diacritics to compose, another script to transliterate) is refused
+// with the module named, and nothing is written. Installed as `make install` lays it out, the
+// tool finds the module in ../lib/kinroll.
+TEST_F(GedcomCommandsTest, AnImportLoadsTheUnicodeModuleOnlyWhenALetterNeedsIt) {
+  fs::create_directories("bin");
+  fs::copy_file(built_program("kinroll"), "bin/kinroll");
+  const std::string kinroll_bin = (fs::current_path() / "bin/kinroll").string();
+  write_file("ascii.ged", kTwoPersons);
+  write_file("ansel.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2" "ee /\xA5lund/\n1 SEX F\n0 TRLR\n");
+  std::string utf16 = "\xFF\xFE";
+  for (const char16_t u : std::u16string(u"0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Иван /Петров/\r\n1 SEX M\r\n0 TRLR\r\n"))
+    utf16 += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  write_file("cyrillic.ged", utf16);
+
+  const ProcessResult ascii = run_process(kinroll_bin, {"import-gedcom", "ascii.ged", "--into", "ascii"});
+  EXPECT_EQ(ascii.status, 0) << ascii.err;
+  EXPECT_EQ(ascii.err, "");
+  const std::string module = (fs::canonical(".") / "lib/kinroll/kinroll-unicode.so").string();
+  for (const std::string file : {"ansel", "cyrillic"}) {
+    const ProcessResult refused = run_process(kinroll_bin, {"import-gedcom", file + ".ged", "--into", file});
+    EXPECT_EQ(refused.status, 1) << file;
+    EXPECT_EQ(refused.err, "kinroll: cannot load the Unicode module (" + module +
+                               "): cannot open shared object file: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(file + "/KINROL.DB1")) << file;
+  }
+
+  fs::create_directories("lib/kinroll");
+  fs::copy_file(built_program("kinroll-unicode.so"), module);
+  for (const auto& [file, person] : std::vector<std::pair<std::string, std::string>>{
+           {"ansel", "  1 F Renée Ælund                                      0   0   0"},
+           {"cyrillic", "  1 M Ivan Petrov                                      0   0   0"}}) {
+    const ProcessResult imported = run_process(kinroll_bin, {"import-gedcom", file + ".ged", "--into", file});
+    EXPECT_EQ(imported.status, 0) << file << ": " << imported.err;
+    const ProcessResult persons = run_process(kinroll_bin, {"persons", "--data", file});
+    EXPECT_EQ(lines_of(persons.out),
+              (std::vector<std::string>{"No. S Name                       Born      Died      Fa. Mo. Sp.", person}));
+  }
+}
+
 }  // namespace
 }  // namespace kinroll_test

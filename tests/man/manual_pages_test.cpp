@@ -199,6 +199,7 @@ TEST(Install, PutsTheProgramsAndTheirPagesUnderThePrefixInDestdir) {
   // The installed kinroll draws with the modules installed for it, as the built one does.
   EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-drawing.so"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-svg.so"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "lib/kinroll/kinroll-unicode.so"));
   const std::string chart = " chart pedigree 68 --dates --data " + quoted(KINROLL_SAMPLE_DIR) + " --format svg -o - 2>&1";
   const Ran drawn = shell(quoted((prefix / "bin/kinroll").string()) + chart);
   EXPECT_EQ(drawn.status, 0) << drawn.output;
