@@ -32,9 +32,8 @@ int add(const AddOptions& o) {
   return 0;
 }
 
-Runner add_add_command(CLI::App& app) {
+Runner add_add_command(CLI::App* command) {
   auto o = std::make_shared<AddOptions>();
-  CLI::App* command = app.add_subcommand("add", "Add a person; prints the new person's number");
   command->add_option("NAME", o->name, "The whole name, 1 to 26 characters")->required();
   o->fields.add_to(*command, true);
   add_data_option(*command, o->data);
@@ -46,7 +45,7 @@ Runner add_add_command(CLI::App& app) {
   return [o] { return add(*o); };
 }
 
-const bool registered = register_command(110, add_add_command);
+const bool registered = register_command({110, "add", "Add a person; prints the new person's number", add_add_command});
 
 }  // namespace
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -18,33 +19,28 @@
 namespace cli {
 namespace {
 
-struct Registered {
-  int order;
-  CommandSetup setup;
-};
-
-std::vector<Registered>& registry() {
-  static std::vector<Registered> commands;
+std::vector<Command>& registry() {
+  static std::vector<Command> commands;
   return commands;
+}
+
+bool has_word(int argc, char** argv, const char* word) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], word) == 0) return true;
+  return false;
+}
+
+// The names of every subcommand, in the order of the --help listing.
+std::vector<std::string> command_names() {
+  std::vector<std::string> names;
+  for (const Command& command : registry()) names.push_back(command.name);
+  return names;
 }
 
 int fail(const std::string& message, int status) {
   std::fflush(stdout);
   std::cerr << "kinroll: " << message << '\n';
   return status;
-}
-
-std::vector<std::string> command_names(const CLI::App& app) {
-  std::vector<std::string> names;
-  for (const CLI::App* sub : app.get_subcommands({}))
-    if (!sub->get_group().empty()) names.push_back(sub->get_name());
-  return names;
-}
-
-bool names_command(const CLI::App& app, const std::string& word) {
-  for (const CLI::App* sub : app.get_subcommands({}))
-    if (sub->check_name(word)) return true;
-  return false;
 }
 
 const CLI::App* parsed_command(const CLI::App& app) {
@@ -90,9 +86,9 @@ std::string nearest_choice(const std::string& refusal) {
 }
 
 // `kinroll help [COMMAND]`: the very text of `kinroll [COMMAND] --help`.
-Runner add_help_command(CLI::App& app) {
+Runner add_help_command(CLI::App* help) {
+  CLI::App& app = *help->get_parent();
   auto command_name = std::make_shared<std::string>();
-  CLI::App* help = app.add_subcommand("help", "Show the help of kinroll, or of COMMAND");
   help->add_option("COMMAND", *command_name, "The command whose help to show");
   help->footer("Examples:\n  kinroll help\n  kinroll help chart");
   return [&app, command_name]() -> int {
@@ -101,7 +97,7 @@ Runner add_help_command(CLI::App& app) {
       std::cout << app.get_formatter()->make_help(&app, "kinroll", CLI::AppFormatMode::Normal);
       return 0;
     }
-    const std::vector<std::string> names = command_names(app);
+    const std::vector<std::string> names = command_names();
     if (std::find(names.begin(), names.end(), *command_name) == names.end())
       throw Failure{2, "help: '" + *command_name + "' is not a kinroll command" +
                            console::usage_hint(*command_name, names, "kinroll")};
@@ -110,7 +106,7 @@ Runner add_help_command(CLI::App& app) {
   };
 }
 
-const bool help_registered = register_command(1000, add_help_command);
+const bool help_registered = register_command({1000, "help", "Show the help of kinroll, or of COMMAND", add_help_command});
 
 }  // namespace
 
@@ -120,8 +116,8 @@ void add_quiet_option(CLI::App& command, bool& quiet) {
 
 std::string warnings_count(std::size_t count) { return std::to_string(count) + (count == 1 ? " warning" : " warnings"); }
 
-bool register_command(int order, CommandSetup setup) {
-  registry().push_back({order, setup});
+bool register_command(const Command& command) {
+  registry().push_back(command);
   return true;
 }
 
@@ -138,13 +134,20 @@ int cli::run_kinroll(int argc, char** argv) {
   auto& commands = cli::registry();
   std::stable_sort(commands.begin(), commands.end(),
                    [](const auto& a, const auto& b) { return a.order < b.order; });
+  // Only the subcommands this command line needs are made, so that a run makes and unmakes no
+  // other's options: with their options those a word names (CLI11 parses a subcommand only
+  // where a word names it, and --help shows the options of the one after it), all of them for
+  // `kinroll help COMMAND` and for the completion; with their name and description alone the
+  // others where --help may list them.
+  const bool every_command = cli::has_word(argc, argv, "help") || cli::has_word(argc, argv, cli::kCompleteCommand);
+  const bool listing = cli::has_word(argc, argv, "-h") || cli::has_word(argc, argv, "--help");
   std::vector<std::pair<CLI::App*, cli::Runner>> runners;
   for (const auto& command : commands) {
-    const std::size_t before = app.get_subcommands({}).size();
-    cli::Runner runner = command.setup(app);
-    const auto subcommands = app.get_subcommands({});
-    if (subcommands.size() <= before) continue;
-    CLI::App* added = subcommands.back();
+    const bool named = every_command || cli::has_word(argc, argv, command.name);
+    if (!named && !listing) continue;
+    CLI::App* added = app.add_subcommand(command.name, command.description);
+    if (!named) continue;
+    cli::Runner runner = command.setup(added);
     // Every subcommand answers --version as the program does.
     if (!added->get_option_no_throw("--version")) added->set_version_flag("--version", console::version_text("kinroll"));
     runners.emplace_back(added, std::move(runner));
@@ -155,8 +158,9 @@ int cli::run_kinroll(int argc, char** argv) {
   // A first word that names no command would otherwise read as "a subcommand is required".
   if (argc < 2) return cli::fail("a command is required; see 'kinroll --help'", 2);
   const std::string first = argv[1];
-  if (first[0] != '-' && !cli::names_command(app, first))
-    return cli::fail("'" + first + "' is not a kinroll command" + console::usage_hint(first, cli::command_names(app), "kinroll"), 2);
+  const std::vector<std::string> names = cli::command_names();
+  if (first[0] != '-' && std::find(names.begin(), names.end(), first) == names.end())
+    return cli::fail("'" + first + "' is not a kinroll command" + console::usage_hint(first, names, "kinroll"), 2);
   if (first[0] == '-' && first != "-h" && first != "--help" && first != "--version")
     return cli::fail("unknown option " + first + console::usage_hint(first, {"--help", "--version"}, "kinroll"), 2);
 

@@ -25,9 +25,8 @@ int change(const ChangeOptions& o) {
   return 0;
 }
 
-Runner add_change_command(CLI::App& app) {
+Runner add_change_command(CLI::App* command) {
   auto o = std::make_shared<ChangeOptions>();
-  CLI::App* command = app.add_subcommand("change", "Change a person's name, sex, dates or places");
   command->add_option("PERSON", o->person, "A person number, or part of the name that fits one person")->required();
   o->fields.add_to(*command, false);
   add_data_option(*command, o->data);
@@ -39,7 +38,8 @@ Runner add_change_command(CLI::App& app) {
   return [o] { return change(*o); };
 }
 
-const bool registered = register_command(120, add_change_command);
+const bool registered = register_command(
+    {120, "change", "Change a person's name, sex, dates or places", add_change_command});
 
 }  // namespace
 }  // namespace cli

@@ -65,8 +65,9 @@ int write_text_chart(const ChartOptions& options) {
   return 0;
 }
 
-CLI::App* add_chart_command(CLI::App& app, const std::shared_ptr<ChartOptions>& options) {
-  CLI::App* command = app.add_subcommand("chart", "Write a chart as the Diskette-File gets it");
+Runner setup_chart_command(CLI::App* command) {
+  auto options = std::make_shared<ChartOptions>();
+  auto drawing = std::make_shared<DrawingOptions>();
   command->footer(
       "PERSON is a person number or a piece of a name that fits one person; for scan it is the\n"
       "partial name. Examples:\n"
@@ -76,19 +77,13 @@ CLI::App* add_chart_command(CLI::App& app, const std::shared_ptr<ChartOptions>& 
       "  kinroll chart pedigree 68 --dates --format svg -o ingrid.svg\n"
       "  kinroll chart family 40 --format pdf --paper Letter -o gustav.pdf");
   add_chart_options(*command, *options);
-  return command;
-}
-
-Runner setup_chart_command(CLI::App& app) {
-  auto options = std::make_shared<ChartOptions>();
-  auto drawing = std::make_shared<DrawingOptions>();
-  add_drawing_options(*add_chart_command(app, options), *drawing);
+  add_drawing_options(*command, *drawing);
   return [options, drawing] {
     return wants_drawing(*drawing) ? write_drawn_chart(*options, *drawing) : write_text_chart(*options);
   };
 }
 
-const bool registered = register_command(10, setup_chart_command);
+const bool registered = register_command({10, "chart", "Write a chart as the Diskette-File gets it", setup_chart_command});
 
 }  // namespace
 

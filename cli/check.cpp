@@ -57,9 +57,8 @@ int run_check(const CheckOptions& options) {
   return status;
 }
 
-Runner add_check_command(CLI::App& app) {
+Runner add_check_command(CLI::App* check) {
   auto options = std::make_shared<CheckOptions>();
-  CLI::App* check = app.add_subcommand("check", "List every problem the charts would meet in the data base");
   add_data_option(*check, options->data);
   check->footer(
       "Reads the data base as the charts program does and lists every problem the charts would meet\n"
@@ -72,7 +71,8 @@ Runner add_check_command(CLI::App& app) {
   return [options] { return run_check(*options); };
 }
 
-const bool registered = register_command(40, add_check_command);
+const bool registered = register_command(
+    {40, "check", "List every problem the charts would meet in the data base", add_check_command});
 
 }  // namespace
 }  // namespace cli

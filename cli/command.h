@@ -11,13 +11,22 @@ namespace cli {
 // status (0 success, 1 a problem in the data, 2 wrong usage).
 using Runner = std::function<int()>;
 
-// Adds one subcommand (its options and arguments) to `app` and returns its runner.
-using CommandSetup = Runner (*)(CLI::App& app);
+// Adds a subcommand's options and arguments to `command` (made with its name and description)
+// and returns its runner.
+using CommandSetup = Runner (*)(CLI::App* command);
+
+struct Command {
+  int order;  // the subcommand's place in the --help listing
+  const char* name;
+  const char* description;
+  CommandSetup setup;
+};
 
 // Called from a namespace-scope initialiser of the subcommand's file:
-//   const bool registered = cli::register_command(10, add_chart_command);
-// `order` places the subcommand in the --help listing.
-bool register_command(int order, CommandSetup setup);
+//   const bool registered = cli::register_command({10, "chart", "Write a chart ...", setup_chart});
+// A run sets up only the subcommands its command line names; the others are there with their
+// name and description alone, for the --help listing and the nearest name to a slip.
+bool register_command(const Command& command);
 
 // A failure that ends the subcommand: one line "kinroll: MESSAGE" on standard error and the
 // status (1 for the data, 2 for usage). Output already written stays as it is. An empty

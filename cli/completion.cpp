@@ -247,9 +247,8 @@ struct CompletionOptions {
   std::string shell;
 };
 
-Runner add_completion_command(CLI::App& app) {
+Runner add_completion_command(CLI::App* command) {
   auto o = std::make_shared<CompletionOptions>();
-  CLI::App* command = app.add_subcommand("completion", "Print the shell completion script for bash, zsh or fish");
   command->add_option("SHELL", o->shell, "bash, zsh or fish")->required()->check(CLI::IsMember({"bash", "zsh", "fish"}));
   command->footer(
       "make install puts the scripts where each shell looks for them; elsewhere, for example:\n"
@@ -262,7 +261,8 @@ Runner add_completion_command(CLI::App& app) {
   };
 }
 
-const bool registered = register_command(100, add_completion_command);
+const bool registered = register_command(
+    {100, "completion", "Print the shell completion script for bash, zsh or fish", add_completion_command});
 
 }  // namespace
 

@@ -33,9 +33,8 @@ int remove(const DeleteOptions& o) {
   return 0;
 }
 
-Runner add_delete_command(CLI::App& app) {
+Runner add_delete_command(CLI::App* command) {
   auto o = std::make_shared<DeleteOptions>();
-  CLI::App* command = app.add_subcommand("delete", "Delete a person, a marriage or a child's parent links");
   command->add_option("PERSON", o->persons, "The person (with --marriage: the person and the spouse)")->expected(1, 2)->required();
   command->add_flag("--marriage", o->marriage, "Delete the marriage of PERSON and SPOUSE");
   command->add_flag("--parents", o->parents, "Delete the parent links of the child PERSON");
@@ -51,7 +50,8 @@ Runner add_delete_command(CLI::App& app) {
   return [o] { return remove(*o); };
 }
 
-const bool registered = register_command(160, add_delete_command);
+const bool registered = register_command(
+    {160, "delete", "Delete a person, a marriage or a child's parent links", add_delete_command});
 
 }  // namespace
 }  // namespace cli

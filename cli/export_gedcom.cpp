@@ -53,9 +53,8 @@ int run_export(const ExportOptions& options) {
   return 0;
 }
 
-Runner add_export_gedcom_command(CLI::App& app) {
+Runner add_export_gedcom_command(CLI::App* command) {
   auto options = std::make_shared<ExportOptions>();
-  CLI::App* command = app.add_subcommand("export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8)");
   add_data_option(*command, options->data);
   add_living_options(*command, options->living);
   command->add_option("-o,--output", options->output, "The GEDCOM file to write (default: standard output)")
@@ -65,7 +64,8 @@ Runner add_export_gedcom_command(CLI::App& app) {
   return [options] { return run_export(*options); };
 }
 
-const bool registered = register_command(60, add_export_gedcom_command);
+const bool registered = register_command(
+    {60, "export-gedcom", "Write the data base as GEDCOM 5.5.1 (UTF-8)", add_export_gedcom_command});
 
 }  // namespace
 }  // namespace cli

@@ -221,9 +221,8 @@ int run_import(const ImportOptions& options) {
   return 0;
 }
 
-Runner add_import_gedcom_command(CLI::App& app) {
+Runner add_import_gedcom_command(CLI::App* command) {
   auto options = std::make_shared<ImportOptions>();
-  CLI::App* command = app.add_subcommand("import-gedcom", "Make a data base from a GEDCOM 5.5, 5.5.1 or 7 file");
   command->add_option("FILE", options->file, "The GEDCOM file (- for standard input)")->required();
   command->add_option("--into", options->into, "The folder of the data base to write")->required()->type_name("DIR");
   command->add_option("--root", options->root,
@@ -241,7 +240,8 @@ Runner add_import_gedcom_command(CLI::App& app) {
   return [options] { return run_import(*options); };
 }
 
-const bool registered = register_command(70, add_import_gedcom_command);
+const bool registered = register_command(
+    {70, "import-gedcom", "Make a data base from a GEDCOM 5.5, 5.5.1 or 7 file", add_import_gedcom_command});
 
 }  // namespace
 }  // namespace cli

@@ -28,9 +28,8 @@ int make_data_base(const std::string& folder) {
   return 0;
 }
 
-Runner add_init_command(CLI::App& app) {
+Runner add_init_command(CLI::App* command) {
   auto folder = std::make_shared<std::string>(".");
-  CLI::App* command = app.add_subcommand("init", "Make an empty data base in DIR (default: the current folder)");
   command->add_option("DIR", *folder, "The folder (made when missing); it must hold no data base yet");
   command->footer(
       "Writes KINROL.OPT with the standard settings (where there is none) and empty KINROL.DB1, .DB2, .DB4.\n"
@@ -39,7 +38,8 @@ Runner add_init_command(CLI::App& app) {
   return [folder] { return make_data_base(*folder); };
 }
 
-const bool registered = register_command(100, add_init_command);
+const bool registered = register_command(
+    {100, "init", "Make an empty data base in DIR (default: the current folder)", add_init_command});
 
 }  // namespace
 }  // namespace cli

@@ -25,16 +25,16 @@ int show_log(const LogOptions& o) {
   return 0;
 }
 
-Runner add_log_command(CLI::App& app) {
+Runner add_log_command(CLI::App* command) {
   auto o = std::make_shared<LogOptions>();
-  CLI::App* command = app.add_subcommand("log", "List the changes made to the data base, oldest first");
   command->add_option("-n", o->lines, "Only the last N changes")->option_text("N")->check(CLI::PositiveNumber);
   add_data_option(*command, o->data);
   command->footer("Example:\n  kinroll log -n 5 --data ~/family");
   return [o] { return show_log(*o); };
 }
 
-const bool registered = register_command(200, add_log_command);
+const bool registered = register_command(
+    {200, "log", "List the changes made to the data base, oldest first", add_log_command});
 
 }  // namespace
 }  // namespace cli

@@ -24,9 +24,8 @@ int change_marriage(const MarriageOptions& o) {
   return 0;
 }
 
-Runner add_marriage_command(CLI::App& app) {
+Runner add_marriage_command(CLI::App* command) {
   auto o = std::make_shared<MarriageOptions>();
-  CLI::App* command = app.add_subcommand("marriage", "Change the date or place of a marriage");
   command->add_option("PERSON", o->person, "A person number, or part of the name that fits one person")->required();
   command->add_option("SPOUSE", o->spouse, "The spouse, given the same way")->required();
   command->add_option_function<std::string>("--date", [o](const std::string& v) { o->date = v; }, "The marriage date ('' clears it)")
@@ -38,7 +37,8 @@ Runner add_marriage_command(CLI::App& app) {
   return [o] { return change_marriage(*o); };
 }
 
-const bool registered = register_command(140, add_marriage_command);
+const bool registered = register_command(
+    {140, "marriage", "Change the date or place of a marriage", add_marriage_command});
 
 }  // namespace
 }  // namespace cli

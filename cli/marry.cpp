@@ -25,9 +25,8 @@ int marry(const MarryOptions& o) {
   return 0;
 }
 
-Runner add_marry_command(CLI::App& app) {
+Runner add_marry_command(CLI::App* command) {
   auto o = std::make_shared<MarryOptions>();
-  CLI::App* command = app.add_subcommand("marry", "Marry two persons; prints the marriage's two records and who moved");
   command->add_option("PERSON", o->person, "A person number, or part of the name that fits one person")->required();
   command->add_option("SPOUSE", o->spouse, "The spouse, given the same way")->required();
   command->add_option("--date", o->date, "The marriage date")->option_text("DATE");
@@ -42,7 +41,8 @@ Runner add_marry_command(CLI::App& app) {
   return [o] { return marry(*o); };
 }
 
-const bool registered = register_command(130, add_marry_command);
+const bool registered = register_command(
+    {130, "marry", "Marry two persons; prints the marriage's two records and who moved", add_marry_command});
 
 }  // namespace
 }  // namespace cli

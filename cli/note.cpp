@@ -49,9 +49,8 @@ int note(const NoteOptions& o) {
   return 0;
 }
 
-Runner add_note_command(CLI::App& app) {
+Runner add_note_command(CLI::App* command) {
   auto o = std::make_shared<NoteOptions>();
-  CLI::App* command = app.add_subcommand("note", "Write a person's note pad from a file, or clear it");
   command->add_option("PERSON", o->person, "A person number, or part of the name that fits one person")->required();
   command->add_option("--file", o->file, "The note pad's lines (at most 10 of 72 characters); - reads standard input")
       ->option_text("FILE|-");
@@ -64,7 +63,8 @@ Runner add_note_command(CLI::App& app) {
   return [o] { return note(*o); };
 }
 
-const bool registered = register_command(170, add_note_command);
+const bool registered = register_command(
+    {170, "note", "Write a person's note pad from a file, or clear it", add_note_command});
 
 }  // namespace
 }  // namespace cli

@@ -29,9 +29,8 @@ int parents(const ParentsOptions& o) {
   return 0;
 }
 
-Runner add_parents_command(CLI::App& app) {
+Runner add_parents_command(CLI::App* command) {
   auto o = std::make_shared<ParentsOptions>();
-  CLI::App* command = app.add_subcommand("parents", "Link a child to its parents, or take the link away");
   command->add_option("CHILD", o->child, "A person number, or part of the name that fits one person")->required();
   command->add_option("--father", o->father, "The father")->option_text("PERSON");
   command->add_option("--mother", o->mother, "The mother")->option_text("PERSON");
@@ -48,7 +47,8 @@ Runner add_parents_command(CLI::App& app) {
   return [o] { return parents(*o); };
 }
 
-const bool registered = register_command(150, add_parents_command);
+const bool registered = register_command(
+    {150, "parents", "Link a child to its parents, or take the link away", add_parents_command});
 
 }  // namespace
 }  // namespace cli

@@ -142,9 +142,8 @@ int list_persons(const PersonsOptions& o) {
   return 0;
 }
 
-Runner setup_persons_command(CLI::App& app) {
+Runner setup_persons_command(CLI::App* command) {
   auto o = std::make_shared<PersonsOptions>();
-  CLI::App* command = app.add_subcommand("persons", "List the persons whose name holds TEXT (all without it)");
   command->footer(
       "Columns: number, sex (M, F, U), name, birth and death date, father, mother, spouse (0 for none).\n"
       "Examples:\n"
@@ -163,7 +162,8 @@ Runner setup_persons_command(CLI::App& app) {
   return [o] { return list_persons(*o); };
 }
 
-const bool registered = register_command(20, setup_persons_command);
+const bool registered = register_command(
+    {20, "persons", "List the persons whose name holds TEXT (all without it)", setup_persons_command});
 
 }  // namespace
 }  // namespace cli

@@ -82,9 +82,8 @@ int print_report(const PrintOptions& o) {
   return 0;
 }
 
-Runner setup_print_command(CLI::App& app) {
+Runner setup_print_command(CLI::App* command) {
   auto o = std::make_shared<PrintOptions>();
-  CLI::App* command = app.add_subcommand("print", "Print a Diskette-File in strips no wider than the printer");
   command->footer(
       "Every chart is printed once for its first WIDTH columns, and wide charts again, strip after\n"
       "strip, with the printer codes of KINROL.OPT. The printer is KINROLL_PRINTER (default LPT1.PRN).\n"
@@ -101,7 +100,8 @@ Runner setup_print_command(CLI::App& app) {
   return [o] { return print_report(*o); };
 }
 
-const bool registered = register_command(30, setup_print_command);
+const bool registered = register_command(
+    {30, "print", "Print a Diskette-File in strips no wider than the printer", setup_print_command});
 
 }  // namespace
 }  // namespace cli

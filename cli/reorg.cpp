@@ -23,9 +23,8 @@ int reorg(const ReorgOptions& o) {
   return 0;
 }
 
-Runner add_reorg_command(CLI::App& app) {
+Runner add_reorg_command(CLI::App* command) {
   auto o = std::make_shared<ReorgOptions>();
-  CLI::App* command = app.add_subcommand("reorg", "Put the data base in order; prints each moved person as OLD NEW NAME");
   command->add_flag("--dry-run", o->dry_run, "Print what would move, and change nothing");
   add_data_option(*command, o->data);
   add_edit_format_option(*command, o->format);
@@ -38,7 +37,8 @@ Runner add_reorg_command(CLI::App& app) {
   return [o] { return reorg(*o); };
 }
 
-const bool registered = register_command(180, add_reorg_command);
+const bool registered = register_command(
+    {180, "reorg", "Put the data base in order; prints each moved person as OLD NEW NAME", add_reorg_command});
 
 }  // namespace
 }  // namespace cli

@@ -68,9 +68,8 @@ int copy_sample(const SampleOptions& o) {
   return 0;
 }
 
-Runner add_sample_command(CLI::App& app) {
+Runner add_sample_command(CLI::App* command) {
   auto o = std::make_shared<SampleOptions>();
-  CLI::App* command = app.add_subcommand("sample", "Copy the sample family into DIR, to try every example on");
   command->add_option("DIR", o->folder, "The folder to copy it into (made when missing)")->required();
   command->add_flag("--force", o->force, "Replace the sample's files where DIR already has them");
   command->footer(
@@ -81,7 +80,8 @@ Runner add_sample_command(CLI::App& app) {
   return [o] { return copy_sample(*o); };
 }
 
-const bool registered = register_command(90, add_sample_command);
+const bool registered = register_command(
+    {90, "sample", "Copy the sample family into DIR, to try every example on", add_sample_command});
 
 }  // namespace
 }  // namespace cli

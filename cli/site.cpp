@@ -63,9 +63,8 @@ int run_site(const SiteOptions& options) {
   return 0;
 }
 
-cli::Runner add_site_command(CLI::App& app) {
+cli::Runner add_site_command(CLI::App* command) {
   auto options = std::make_shared<SiteOptions>();
-  CLI::App* command = app.add_subcommand("site", "Write the family's web site: person pages, an index of names, the charts");
   cli::add_data_option(*command, options->data);
   command->add_option("-o,--output", options->output, "The folder the site is written to")->type_name("FOLDER")->required();
   command->add_option("--title", options->title, std::string("The site's title (default: \"") + site::kDefaultTitle + "\")")
@@ -82,6 +81,7 @@ cli::Runner add_site_command(CLI::App& app) {
   return [options] { return run_site(*options); };
 }
 
-const bool registered = cli::register_command(80, add_site_command);
+const bool registered = cli::register_command(
+    {80, "site", "Write the family's web site: person pages, an index of names, the charts", add_site_command});
 
 }  // namespace

@@ -21,15 +21,14 @@ int undo(const std::string& folder) {
   return 0;
 }
 
-Runner add_undo_command(CLI::App& app) {
+Runner add_undo_command(CLI::App* command) {
   auto folder = std::make_shared<std::string>(".");
-  CLI::App* command = app.add_subcommand("undo", "Take the last change of the data base back");
   add_data_option(*command, *folder);
   command->footer("Each undo takes one more change back, up to the last 30; `kinroll log` lists them.\nExample:\n  kinroll undo --data ~/family");
   return [folder] { return undo(*folder); };
 }
 
-const bool registered = register_command(190, add_undo_command);
+const bool registered = register_command({190, "undo", "Take the last change of the data base back", add_undo_command});
 
 }  // namespace
 }  // namespace cli
