@@ -4,10 +4,10 @@
 #include "drawing/svg_picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "console/cp437.h"
 #include "console/markup.h"
 #include "drawing/font.h"
 #include "drawing/typesetter.h"
@@ -21,7 +21,8 @@ void append_tenths(std::string& out, long tenths) {
     out += '-';
     tenths = -tenths;
   }
-  out += std::to_string(tenths / 10);
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, tenths / 10).ptr);
   if (tenths % 10 != 0) {
     out += '.';
     out += static_cast<char>('0' + tenths % 10);
@@ -56,7 +57,7 @@ class Writer {
     attribute("y", y);
     attribute("textLength", type_.width(cp437, size, bold));
     out_ += '>';
-    append_escaped(out_, console::cp437::to_utf8(cp437));
+    console::append_escaped_cp437(out_, cp437);
     out_ += "</text>";
   }
 

@@ -7,7 +7,7 @@
 #include "charts/charts/ancestors.h"
 #include "charts/charts/pedigree.h"
 #include "charts/database/person_table.h"
-#include "console/cp437.h"
+#include "console/markup.h"
 #include "site/page.h"
 #include "site/text.h"
 
@@ -28,7 +28,6 @@ constexpr ChartKindText kPersonCharts[] = {
 
 const std::string kRoot = "../";
 
-void append_text(std::string& html, const std::string& cp437) { html += escape_html(console::cp437::to_utf8(cp437)); }
 
 ChartPage make_page(const Family& family, const Individual& individual, const std::string& site_title_html,
                     const charts::ChartRequest& request, const std::string& path, const std::string& title_html) {
@@ -75,23 +74,26 @@ charts::ChartRequest site_chart_request(charts::ChartKind kind, int person, int 
 
 std::string chart_html(const Family& family, const charts::ChartLines& chart) {
   std::string html;
+  std::vector<charts::NameMark> marks;
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
-    const std::string& line = chart.lines[i];
+    const std::string_view line = chart.lines[i];
     std::size_t done = 0;
     if (i < chart.names.size()) {
-      std::vector<charts::NameMark> marks = chart.names[i];
+      marks = chart.names[i];
       std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
       for (const charts::NameMark& mark : marks) {
         const int number = family.individual_of(mark.person);
         if (mark.column < done || !has_page(family, number)) continue;
-        append_text(html, line.substr(done, mark.column - done));
-        html += "<a href=\"" + person_href(number, kRoot) + "\">";
-        append_text(html, line.substr(mark.column, mark.length));
+        console::append_escaped_cp437(html, line.substr(done, mark.column - done));
+        html += "<a href=\"";
+        html += person_href(number, kRoot);
+        html += "\">";
+        console::append_escaped_cp437(html, line.substr(mark.column, mark.length));
         html += "</a>";
         done = mark.column + mark.length;
       }
     }
-    append_text(html, line.substr(done));
+    console::append_escaped_cp437(html, line.substr(std::min(done, line.size())));
     html += '\n';
   }
   return html;

@@ -1,7 +1,7 @@
 // One individual's page. Every text from the data base goes through the escaping of text.h.
 #include "site/person_page.h"
 
-#include "console/cp437.h"
+#include "console/markup.h"
 #include "site/page.h"
 #include "site/text.h"
 
@@ -83,7 +83,7 @@ std::string notes_section(const Individual& individual) {
   for (std::size_t i = 0; i < individual.notes.size(); ++i) {
     // The lines keep their breaks and indents through the stylesheet's pre-wrap.
     if (i > 0) html += "\n";
-    html += escape_html(console::cp437::to_utf8(individual.notes[i]));
+    console::append_escaped_cp437(html, individual.notes[i]);
   }
   return html + "</p>\n</section>\n";
 }

@@ -12,7 +12,7 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\0'; }
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
   std::size_t first = 0, last = text.size();
   while (first < last && blank(text[first])) ++first;
   while (last > first && blank(text[last - 1])) --last;
@@ -54,9 +54,13 @@ std::string escape_html(const std::string& utf8) {
   return out;
 }
 
-std::string field_utf8(const std::string& cp437) { return console::cp437::to_utf8(trimmed(cp437)); }
+std::string field_utf8(const std::string& cp437) { return console::cp437::to_utf8(std::string(trimmed(cp437))); }
 
-std::string html_text(const std::string& cp437) { return escape_html(field_utf8(cp437)); }
+std::string html_text(const std::string& cp437) {
+  std::string out;
+  console::append_escaped_cp437(out, trimmed(cp437));
+  return out;
+}
 
 std::string date_html(const std::string& date_field) {
   std::string field = date_field;

@@ -4,6 +4,7 @@
 #include "charts/charts/chart_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "charts/database/person_table.h"
@@ -179,19 +180,17 @@ void build_ancestor_table(int person_number, int generations) {
 
 int next_ancestor_slot(int line, int generations) {
   const int g_count = std::clamp(generations, 1, kMaxGenerations);
-  // t: how often 2 divides the line number, at most G - 1.
-  int t = 0;
-  unsigned n = line > 0 ? static_cast<unsigned>(line) : 0U;
-  while (t < g_count - 1 && (n == 0 || n % 2 == 0)) {
-    n /= 2;
-    ++t;
-  }
+  // t: how often 2 divides the line number, at most G - 1. A chart of 11 generations asks
+  // this 2 047 times, so it is a count of bits, not a loop of divisions.
+  const unsigned n = line > 0 ? static_cast<unsigned>(line) : 0U;
+  const int t = n == 0 ? g_count - 1 : std::min(std::countr_zero(n), g_count - 1);
   const int g = g_count - 1 - t;
   const int first = 1 << g;
   int& counter = level_counters[static_cast<std::size_t>(t)];
-  // A generation has 2^g slots; more calls than lines would otherwise walk out of it.
-  const int slot = first + counter % first;
-  counter = (counter + 1) % first;
+  // A generation has 2^g slots; more calls than lines would otherwise walk out of it. The
+  // counter is never negative and 2^g a power of two, so the mask is the remainder.
+  const int slot = first + (counter & (first - 1));
+  counter = (counter + 1) & (first - 1);
   return slot;
 }
 

@@ -1,5 +1,6 @@
 // Code page 437 <-> Unicode: the glyph table, its inverse and the UTF-8 edge.
 #include "console/cp437.h"
+#include "console/markup.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,19 @@ TEST(Cp437, SearchFormIsSmallLettersWithoutAccentsAndLeavesEverythingElse) {
   // Signs, lines, Greek letters and controls are not letters with an accent: they stay.
   const std::string others = bytes({0x9B, 0x9C, 0x9F, 0xA6, 0xC9, 0xE1, 0x07, '1', '-', ' '});
   EXPECT_EQ(search_form(others), others);
+}
+
+TEST(Cp437, MarkupEscapedInOnePassAsUtf8ThenEscaped) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  std::string converted_first;
+  console::append_escaped_markup(converted_first, to_utf8(every_byte + every_byte));
+  std::string one_pass;
+  console::append_escaped_cp437(one_pass, every_byte + every_byte);
+  EXPECT_EQ(one_pass, converted_first);
+  std::string mixed = "kept: ";
+  console::append_escaped_cp437(mixed, bytes({'<', 'b', '>', 148, '&', 0, '"', '\'', 200}));
+  EXPECT_EQ(mixed, "kept: &lt;b&gt;ö&amp; &quot;&#39;╚");
 }
 
 }  // namespace
