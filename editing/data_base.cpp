@@ -1,6 +1,7 @@
 // The records of the three files in memory, their fields, and the identities file's lines.
 #include "editing/data_base.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -109,22 +110,31 @@ std::uint32_t crc32(const std::string& bytes) {
 
 namespace {
 
+constexpr const char* kSectionMark = "# KINROL.GID: ";
+
 std::string identities_header(const std::string& db1_bytes) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc32(db1_bytes)));
-  return "# KINROL.GID: record identities of KINROL.DB1 of " + std::to_string(db1_bytes.size()) + " bytes, crc32 " +
+  return std::string(kSectionMark) + "record identities of KINROL.DB1 of " + std::to_string(db1_bytes.size()) + " bytes, crc32 " +
          hex;
 }
 
 }  // namespace
 
 std::string encode_identities(const DataBase& db, const std::string& db1_bytes) {
+  std::vector<Identity> ids(db.identities.begin(),
+                            db.identities.begin() + static_cast<std::ptrdiff_t>(std::min(db.identities.size(), db.persons.size())));
+  return encode_identities(ids, db1_bytes);
+}
+
+std::string encode_identities(const std::vector<Identity>& identities, const std::string& db1_bytes) {
   std::string text = identities_header(db1_bytes) + "\n";
-  for (int n = 1; n <= db.count() && static_cast<std::size_t>(n) <= db.identities.size(); ++n) {
-    const Identity& id = db.identities[static_cast<std::size_t>(n - 1)];
+  const std::size_t records = db1_bytes.size() / charts::kPersonRecordLength;
+  for (std::size_t i = 0; i < records && i < identities.size(); ++i) {
+    const Identity& id = identities[i];
     if (id.empty()) continue;
-    char number_text[16];
-    std::snprintf(number_text, sizeof number_text, "%03d", n);
+    char number_text[24];
+    std::snprintf(number_text, sizeof number_text, "%03zu", i + 1);
     text += std::string(number_text) + "\t" + id.xref + "\t" + std::to_string(id.surname_start) + "\t" +
             std::to_string(id.surname_length) + "\n";
   }
@@ -137,12 +147,21 @@ std::vector<Identity> decode_identities(const std::string& gid, const std::strin
   std::vector<Identity> ids(static_cast<std::size_t>(records < 0 ? 0 : records));
   std::istringstream lines(gid);
   std::string line;
-  if (!std::getline(lines, line) || line != identities_header(db1_bytes)) {
+  const std::string header = identities_header(db1_bytes);
+  int line_number = 0;
+  bool first = true;
+  while (std::getline(lines, line) && line != header) {
+    ++line_number;
+    // Every section opens with a first line of its own; a file that opens otherwise is none.
+    if (first && line.rfind(kSectionMark, 0) != 0) break;
+    first = false;
+  }
+  if (line != header) {
     problem = "KINROL.GID belongs to another KINROL.DB1 (it was changed by another program): the record identities are left out";
     return std::vector<Identity>(ids.size());
   }
-  int line_number = 1;
-  while (std::getline(lines, line)) {
+  ++line_number;
+  while (std::getline(lines, line) && line.rfind(kSectionMark, 0) != 0) {
     ++line_number;
     if (line.empty()) continue;
     std::istringstream fields(line);

@@ -69,9 +69,13 @@ std::uint32_t crc32(const std::string& bytes);
 // and checksum, then one line per record with an identity:
 // NNN<TAB>XREF<TAB>SURNAME-START<TAB>SURNAME-LENGTH.
 std::string encode_identities(const DataBase& db, const std::string& db1_bytes);
+// The same for the identities `identities` of the records of `db1_bytes` (one per record).
+std::string encode_identities(const std::vector<Identity>& identities, const std::string& db1_bytes);
 // The identities of KINROL.GID's text for the person file `db1_bytes`, one per record of
-// `records`. A file that belongs to another person file, or that cannot be read, gives none
-// and sets `problem`.
+// `records`. While a change is made the file holds the identities of more than one person
+// file, each under its own first line; those under the first line naming `db1_bytes` count.
+// A file that belongs to another person file, or that cannot be read, gives none and sets
+// `problem`.
 std::vector<Identity> decode_identities(const std::string& gid, const std::string& db1_bytes, int records,
                                         std::string& problem);
 

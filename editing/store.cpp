@@ -20,6 +20,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/files.h"
+#include "editing/commit_order.h"
 
 namespace editing {
 namespace {
@@ -71,8 +72,11 @@ std::string entry_name(int number) {
 }
 
 struct Journal {
-  std::vector<std::pair<std::string, std::string>> renames;  // key, temporary file name
-  std::vector<std::string> removes;                          // keys
+  struct Rename {
+    std::string key, name;  // the file, and its temporary name; both empty: sync the folders here
+  };
+  std::vector<Rename> renames;       // in order
+  std::vector<std::string> removes;  // keys
 };
 
 bool parse_journal(const std::string& text, Journal& journal) {
@@ -86,7 +90,8 @@ bool parse_journal(const std::string& text, Journal& journal) {
     std::getline(words, verb, '\t');
     std::getline(words, key, '\t');
     std::getline(words, name);
-    if (verb == "rename" && !name.empty()) journal.renames.emplace_back(key, name);
+    if (verb == "rename" && !name.empty()) journal.renames.push_back({key, name});
+    else if (verb == "sync") journal.renames.push_back({});
     else if (verb == "remove") journal.removes.push_back(key);
     else return false;
   }
@@ -107,6 +112,11 @@ std::string sync_folders(FileSystem& fs, const std::vector<Path>& paths) {
 std::string carry_out(FileSystem& fs, const DataFolder& files, const Journal& journal) {
   std::vector<Path> touched;
   for (const auto& [key, name] : journal.renames) {
+    // A stage of a renumbering is on the disk before the next one begins.
+    if (key.empty()) {
+      if (std::string problem = sync_folders(fs, touched); !problem.empty()) return problem;
+      continue;
+    }
     const Path target = key_path(files, key);
     const Path temporary = target.parent_path() / name;
     touched.push_back(target);
@@ -304,6 +314,10 @@ std::string Store::run_commit(const std::vector<Write>& writes, const std::strin
   };
   std::string journal = std::string(kJournalMark) + "\n";
   for (const Write& w : writes) {
+    if (w.key.empty()) {
+      journal += "sync\n";
+      continue;
+    }
     if (w.key.rfind("remove ", 0) == 0) {
       journal += "remove\t" + w.key.substr(7) + "\n";
       continue;
@@ -355,14 +369,36 @@ std::string Store::commit(const DataBase& changed, const std::string& descriptio
   return commit_with(changed, description, false);
 }
 
+// The writes that put `next` in place of the files as they are, in the order commit_order
+// gives, with `undo_entry` (when it names one) in place before the first person file. Where
+// identities are kept, the identities file goes in place there too, with the identities of
+// each person file a reader may meet (a reader takes those of the person file it read); the
+// caller puts the new one's alone in place after the last.
+std::string Store::placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
+                              const Write& undo_entry, std::vector<Write>& writes) {
+  const CommitOrder order = commit_order({current_db1_, current_db2_, current_db4_}, next);
+  if (!order.problem.empty()) return order.problem;
+  std::string each;
+  for (const Placement& p : order.placements)
+    if (p.key == "DB1" && p.bytes != current_db1_) each += encode_identities(next_identities, p.bytes);
+  if (!each.empty())
+    each += encode_identities(has_identities_file_ ? current_.identities : std::vector<Identity>{}, current_db1_);
+  bool before_person_file = true;
+  for (const Placement& p : order.placements) {
+    if (p.key == "DB1" && std::exchange(before_person_file, false)) {
+      if (identities && !each.empty()) writes.push_back({"GID", each});
+      if (!undo_entry.key.empty()) writes.push_back(undo_entry);
+    }
+    writes.push_back({p.key, p.bytes});
+  }
+  return "";
+}
+
 std::string Store::commit_with(const DataBase& changed, const std::string& description, bool with_options) {
   std::vector<Write> writes;
   const std::string db1 = encode_persons(changed);
   const std::string db2 = encode_places(changed), db4 = encode_notes(changed);
-  if (db2 != current_db2_) writes.push_back({"DB2", db2});
-  if (db4 != current_db4_) writes.push_back({"DB4", db4});
   const bool any_identity = std::any_of(changed.identities.begin(), changed.identities.end(), [](const Identity& i) { return !i.empty(); });
-  if (any_identity || has_identities_file_) writes.push_back({"GID", encode_identities(changed, db1)});
   // The undo entry: the person file and identities as they were, and how long the place and
   // note pad files were, or all of them where the change does more than add records behind.
   const std::string old_gid = has_identities_file_ ? encode_identities(current_, current_db1_) : "";
@@ -376,11 +412,15 @@ std::string Store::commit_with(const DataBase& changed, const std::string& descr
         << "\t" << old_db2.size() << "\ndb4\t" << (whole4 ? "whole" : "length") << "\t" << old_db4.size() << "\n\n"
         << current_db1_ << old_gid << (whole2 ? old_db2 : "") << (whole4 ? old_db4 : "");
   const Path history = files_.folder / kHistoryFolder;
-  if (std::string problem = fs_.make_folder(history); !problem.empty()) return problem + "; the data base is as it was";
   const std::vector<int> entries = history_entries(fs_, history);
   const int number = entries.empty() ? 1 : entries.back() + 1;
-  writes.push_back({"UND/" + entry_name(number), entry.str()});
-  writes.push_back({"DB1", db1});
+  const bool identities = any_identity || has_identities_file_;
+  if (std::string problem = placements({db1, db2, db4}, changed.identities, identities,
+                                       {"UND/" + entry_name(number), entry.str()}, writes);
+      !problem.empty())
+    return problem;
+  if (identities) writes.push_back({"GID", encode_identities(changed, db1)});
+  if (std::string problem = fs_.make_folder(history); !problem.empty()) return problem + "; the data base is as it was";
   if (with_options) writes.push_back({"OPT", options_file()});
   // The oldest entries beyond the depth of the history go with the same commit.
   for (std::size_t i = 0; i + kUndoDepth <= entries.size(); ++i) writes.push_back({"remove UND/" + entry_name(entries[i]), ""});
@@ -440,25 +480,22 @@ std::string Store::undo(std::string& undone) {
   std::string db4 = db4_kind == "whole" ? take(db4_size) : current4.substr(0, static_cast<std::size_t>(db4_size));
   if (db2_kind != "whole" && (current2.size() < static_cast<std::size_t>(db2_size) || current4.size() < static_cast<std::size_t>(db4_size)))
     return "the place or note pad file is shorter than before the change to undo; nothing was undone";
-  // Taking back records that were only added, the old person file goes first: it reads the
-  // same with the longer files as with the shorter ones, so a reader sees a whole data base
-  // at every moment. Files restored whole are renamed before it, as in every commit.
+  // What undo restores may be a data base a replacement took the place of, whole or not.
+  DataBase restored;
+  const bool decoded = decode_data_base(db1, db2, db4, restored).empty();
+  if (decoded && gid_size >= 0) {
+    std::string ignored;
+    restored.identities = decode_identities(gid, db1, restored.count(), ignored);
+  }
   std::vector<Write> writes;
-  if (db2_kind == "whole" && db2 != current2) writes.push_back({"DB2", db2});
-  if (db4_kind == "whole" && db4 != current4) writes.push_back({"DB4", db4});
-  writes.push_back({"DB1", db1});
-  if (db2_kind != "whole" && db2 != current2) writes.push_back({"DB2", db2});
-  if (db4_kind != "whole" && db4 != current4) writes.push_back({"DB4", db4});
+  if (std::string problem = placements({db1, db2, db4}, restored.identities, gid_size >= 0 || has_identities_file_, {}, writes);
+      !problem.empty())
+    return problem;
+  // The identities file goes back byte for byte, or away where there was none.
   if (gid_size >= 0) writes.push_back({"GID", gid});
   else if (has_identities_file_) writes.push_back({"remove GID", ""});
   writes.push_back({"remove UND/" + name, ""});
   if (std::string problem = run_commit(writes, "undo: " + what); !problem.empty()) return problem;
-  // What undo restores may be a data base a replacement took the place of, whole or not.
-  DataBase restored;
-  if (decode_data_base(db1, db2, db4, restored).empty() && gid_size >= 0) {
-    std::string ignored;
-    restored.identities = decode_identities(gid, db1, restored.count(), ignored);
-  }
   current_ = std::move(restored);
   current_db1_ = db1;
   current_db2_ = db2;

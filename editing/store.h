@@ -10,21 +10,23 @@
 //
 // A commit (in the data folder and the folders of the files):
 //   1. each file that changes is written whole under a new name of its own (O_CREAT|O_EXCL),
-//      fsynced; the place and note pad files only ever gain records behind the old ones, so the
-//      old person file reads the same with the new ones;
-//   2. the undo entry (the old person file, identities and file lengths) likewise, in KINROL.UND/;
-//   3. the journal KINROL.JNL naming those files is written, fsynced and renamed into place:
-//      from here on the change is made;
-//   4. the files are renamed over the old ones, the place and note files first and KINROL.DB1
-//      last, and the folders fsynced; then the journal goes and KINROL.LOG gets one line.
-// A writer that dies before 3 leaves the old data base (its new files are removed at the next
-// open); one that dies after 3 leaves a journal, which the next open carries out. A reader
-// (the charts program) sees the old or the new data base at every moment of a change that
-// adds records, and of an undo of one (there the person file is renamed first). A change that
-// renumbers the place or note pad records (the reorganisation, a whole new data base, and
-// their undo) is whole once its renames are done; a reader that opens the files in the
-// microseconds between them, or after a writer died between them and before the next open,
-// may find the new place and note files with the old person file.
+//      fsynced: the place, note pad and person files in the stages commit_order gives, the
+//      identities file, and the undo entry (the old person file, identities and file lengths,
+//      or the old place and note pad files whole where the change renumbers them) in KINROL.UND/;
+//   2. the journal KINROL.JNL naming those files in order is written, fsynced and renamed into
+//      place: from here on the change is made;
+//   3. the files are renamed over the old ones in the journal's order, the folders fsynced
+//      between the stages; then the journal goes and KINROL.LOG gets one line.
+// A writer that dies before 2 leaves the old data base (its new files are removed at the next
+// open); one that dies after 2 leaves a journal, which the next open carries out from where
+// it stopped. A reader, who opens the files without a lock, sees the old or the new data base
+// at every moment, wherever a writer was killed (commit_order.h says how): the person file in
+// place leads only to records that read as the old or the new data base has them, and the
+// identities file, in place before the first person file of a change and again after the
+// last, holds the identities of every person file of the change, each under its own first
+// line.
+// A reorganisation, a whole new data base and the undo of either are one change, one undo
+// entry and one log line like any other.
 #pragma once
 #include <memory>
 #include <string>
@@ -102,6 +104,8 @@ class Store {
                                           std::vector<std::string>*);
   std::string read_data_base();
   std::string commit_with(const DataBase& changed, const std::string& description, bool with_options);
+  std::string placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
+                         const Write& undo_entry, std::vector<Write>& writes);
   std::string run_commit(const std::vector<Write>& writes, const std::string& log_line);
   FileSystem& fs_;
   DataFolder files_;

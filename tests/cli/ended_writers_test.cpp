@@ -98,11 +98,11 @@ TEST_F(EndedWritersTest, AnEndedWriterLeavesTheOldOrTheNewOutputAndNothingElse) 
   }
 }
 
-// import-gedcom --force over a data base, ended by a signal at random moments: the person
-// file, whose rename is the commit, is the old one or the new one, whole; the next import
-// carries out or discards what the ended one left (the place and note files a replacement
-// rewrites are whole again once it has), and then the folder holds the data base and the
-// store's own files, nothing else.
+// import-gedcom --force over a data base, ended by a signal at random moments: a reader (the
+// export, which follows the place and note numbers and takes the identities) reads the old or
+// the new family at once, before any writer comes again; the next import carries out or
+// discards what the ended one left, and then the folder holds the data base and the store's
+// own files, nothing else.
 TEST_F(EndedWritersTest, AnEndedImportLeavesTheOldOrTheNewDataBaseAndNothingElse) {
   ASSERT_EQ(wait_for(start_kinroll({"export-gedcom", "--data", "big", "-o", "big.ged"})), 0);
   ASSERT_EQ(wait_for(start_kinroll({"export-gedcom", "--data", KINROLL_SAMPLE_DIR, "-o", "sample.ged"})), 0);
@@ -110,7 +110,8 @@ TEST_F(EndedWritersTest, AnEndedImportLeavesTheOldOrTheNewDataBaseAndNothingElse
   auto files_of = [](const std::string& folder) {
     return read_file(folder + "/KINROL.DB1") + "|" + read_file(folder + "/KINROL.DB2") + "|" + read_file(folder + "/KINROL.DB4");
   };
-  const std::string new_persons = read_file("new/KINROL.DB1");
+  auto exported = [](const std::string& folder) { return kinroll({"export-gedcom", "--data", folder}).out; };
+  const std::string new_family = exported("new");
   const std::string new_files = files_of("new");
   const std::vector<std::string> import{"import-gedcom", "big.ged", "--into", "family", "--force"};
   std::vector<long> runs;
@@ -128,13 +129,13 @@ TEST_F(EndedWritersTest, AnEndedImportLeavesTheOldOrTheNewDataBaseAndNothingElse
     const int sig = signals[trial % 4];
     SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(sig));
     ASSERT_EQ(wait_for(start_kinroll({"import-gedcom", "sample.ged", "--into", "family", "--force"})), 0);
-    const std::string old_persons = read_file("family/KINROL.DB1");
+    const std::string old_family = exported("family");
     const pid_t child = start_kinroll(import);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (took + 1)));
     ::kill(child, sig);
     if (wait_for(child) == 128 + sig) ++ended_by_signal;
-    const std::string after = read_file("family/KINROL.DB1");
-    EXPECT_TRUE(after == old_persons || after == new_persons) << after.size() << " bytes";
+    const std::string seen = exported("family");
+    EXPECT_TRUE(seen == old_family || seen == new_family) << seen.size() << " bytes exported";
     ASSERT_EQ(wait_for(start_kinroll(import)), 0);
     EXPECT_EQ(files_of("family"), new_files);
     EXPECT_EQ(wait_for(start_kinroll({"check", "--data", "family"})), 0);

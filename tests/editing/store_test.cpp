@@ -48,6 +48,87 @@ std::vector<std::string> check_lines(const std::string& folder) {
   return lines;
 }
 
+// What a reader who opens the files now sees, record by record: each person record with its
+// place and note numbers blanked and, beside it, the place records and the note pad records'
+// texts those numbers lead to (as the charts read them: past the end, code 0; at most the 10
+// lines of a note pad, and one more to tell a longer chain) and its identity; then what the
+// data base check finds.
+std::vector<std::string> seen_by_reader(const std::string& folder) {
+  namespace field = charts::person_field;
+  auto bytes_of = [&](const char* name) { return fs::exists(folder + "/" + name) ? read_file(folder + "/" + name) : ""; };
+  const std::string db1 = bytes_of("KINROL.DB1"), db2 = bytes_of("KINROL.DB2"), db4 = bytes_of("KINROL.DB4");
+  auto record = [](const std::string& file, int k, std::size_t length) {
+    const std::size_t at = static_cast<std::size_t>(k - 1) * length;
+    return k >= 1 && at + length <= file.size() ? file.substr(at, length) : std::string(length, '\0');
+  };
+  std::string problem;
+  const std::vector<editing::Identity> ids = editing::read_identities(folder, problem);
+  std::vector<std::string> seen{"identities: " + problem};
+  for (std::size_t n = 1; n * 86 <= db1.size(); ++n) {
+    std::string person = db1.substr((n - 1) * 86, 86);
+    std::string line;
+    for (const charts::Field f : {field::marriage_place, field::birth_place, field::death_place}) {
+      if (const int k = charts::field_value(person, f); k > 0) line += " | " + record(db2, k, 20);
+      editing::set_text(person, f, "####");
+    }
+    int note = charts::field_value(person, field::note_start);
+    editing::set_text(person, field::note_start, "####");
+    for (int lines = 0; note > 0 && lines < 11; ++lines) {
+      const std::string r = record(db4, note, 80);
+      line += " / " + charts::field_text(r, charts::note_field::text);
+      note = charts::field_value(r, charts::note_field::next);
+    }
+    if (n <= ids.size() && !ids[n - 1].empty())
+      line += " @ " + ids[n - 1].xref + " " + std::to_string(ids[n - 1].surname_start) + " " + std::to_string(ids[n - 1].surname_length);
+    seen.push_back(person + line);
+  }
+  for (const std::string& finding : check_lines(folder)) seen.push_back("check: " + finding);
+  return seen;
+}
+
+std::string first_difference(const std::vector<std::string>& seen, const std::vector<std::string>& expected) {
+  for (std::size_t i = 0; i < std::max(seen.size(), expected.size()); ++i) {
+    const std::string a = i < seen.size() ? seen[i] : "(none)", b = i < expected.size() ? expected[i] : "(none)";
+    if (a != b) return "line " + std::to_string(i) + " reads\n  " + a + "\ninstead of\n  " + b;
+  }
+  return "the same";
+}
+
+// A file system that lets a reader look at the data folder after every rename and removal it
+// makes (nothing else changes what a reader opens), each time asking that it sees the old or
+// the new data base.
+class WatchedFileSystem : public editing::FileSystem {
+ public:
+  WatchedFileSystem(editing::FileSystem& under, std::string folder, const std::vector<std::string>& old_seen,
+                    const std::vector<std::string>& new_seen)
+      : under_(under), folder_(std::move(folder)), old_(old_seen), new_(new_seen) {}
+  std::string read(const editing::Path& file, std::string& bytes, bool& missing) override { return under_.read(file, bytes, missing); }
+  std::string create_new(const editing::Path& file, std::string_view bytes) override { return under_.create_new(file, bytes); }
+  std::string append(const editing::Path& file, std::string_view bytes) override { return under_.append(file, bytes); }
+  std::string sync(const editing::Path& file_or_folder) override { return under_.sync(file_or_folder); }
+  std::string rename(const editing::Path& from, const editing::Path& to) override { return looked_at(under_.rename(from, to)); }
+  std::string remove(const editing::Path& file) override { return looked_at(under_.remove(file)); }
+  std::string make_folder(const editing::Path& folder) override { return under_.make_folder(folder); }
+  std::vector<std::string> list(const editing::Path& folder) override { return under_.list(folder); }
+  int looks() const { return looks_; }
+
+ private:
+  std::string looked_at(std::string outcome) {
+    ++looks_;
+    const std::vector<std::string> seen = seen_by_reader(folder_);
+    EXPECT_TRUE(seen == old_ || seen == new_) << "a reader after operation " << looks_
+                                             << " sees neither the old nor the new data base: against the old, "
+                                             << first_difference(seen, old_) << "; against the new, "
+                                             << first_difference(seen, new_);
+    return outcome;
+  }
+  editing::FileSystem& under_;
+  std::string folder_;
+  const std::vector<std::string>& old_;
+  const std::vector<std::string>& new_;
+  int looks_ = 0;
+};
+
 // The sample family, with an identity for each person record as an import gives them.
 void copy_sample(const std::string& folder, bool with_identities = true) {
   fs::create_directories(folder);
@@ -76,8 +157,14 @@ std::string with_store(const std::string& folder, editing::FileSystem& fs, const
 using Change = std::function<std::string(const std::string& folder, editing::FileSystem& fs)>;
 
 // The changes the fault tests make: each writes the person file and adds places or notes, or
-// rewrites them all.
+// renumbers them all (the reorganisation, a whole new data base), or takes one of those back.
 const std::map<std::string, Change>& changes() {
+  static const Change undo = [](const std::string& folder, editing::FileSystem& fs) {
+    return with_store(folder, fs, [](Store& store) {
+      std::string undone;
+      return store.undo(undone);
+    });
+  };
   static const std::map<std::string, Change> all{
       {"marry with a new place",
        [](const std::string& folder, editing::FileSystem& fs) {
@@ -107,13 +194,9 @@ const std::map<std::string, Change>& changes() {
            return store.commit(db, "reorganise");
          });
        }},
-      {"undo",
-       [](const std::string& folder, editing::FileSystem& fs) {
-         return with_store(folder, fs, [](Store& store) {
-           std::string undone;
-           return store.undo(undone);
-         });
-       }},
+      {"undo", undo},
+      {"undo a reorganisation", undo},
+      {"undo a whole new data base", undo},
       // What the GEDCOM import does: a whole data base, with identities, over the old one.
       {"a whole new data base",
        [](const std::string& folder, editing::FileSystem& fs) {
@@ -257,6 +340,48 @@ TEST_F(StoreTest, AFullDiskOrAReadOnlyFolderIsSaidAndChangesNothing) {
   }
 }
 
+// A whole new data base whose note pads hold `lines` note lines, ten to a person, each line
+// naming its `family`.
+editing::RecordFiles family_with_note_lines(int lines, const std::string& family) {
+  editing::DataBaseContents contents;
+  for (int written = 0; written < lines;) {
+    editing::PersonRecord p;
+    p.name = family + " " + std::to_string(contents.persons.size() + 1);
+    for (int k = 0; k < 10 && written < lines; ++k, ++written) p.notes.push_back(family + " note " + std::to_string(written));
+    contents.persons.push_back(p);
+  }
+  return editing::encode_data_base(contents);
+}
+
+// While a replacement is made the note pad file holds the note records of the old and the new
+// data base side by side, as many as four-digit numbers reach: one that needs more is refused
+// before anything is written.
+TEST_F(StoreTest, AChangeThatWouldNeedMoreThan9999NoteRecordsAtOnceIsRefusedAndChangesNothing) {
+  const struct {
+    int new_lines;
+    std::string said;
+  } cases[] = {
+      {3999, ""},
+      {4000, "the note pad file has no room for this change: the 6 000 note records the data base uses now and the 4 000 "
+             "it uses after the change must lie side by side while the change is made, and the numbers go no higher than "
+             "9 999; the data base is as it was"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.new_lines);
+    fs::remove_all("family");
+    ASSERT_EQ(editing::commit_new_data_base("family", family_with_note_lines(6000, "Old"), {}, "test", "import"), "");
+    const Files before = files_of("family");
+    const editing::RecordFiles replacement = family_with_note_lines(c.new_lines, "New");
+    EXPECT_EQ(editing::commit_new_data_base("family", replacement, {}, "test", "import"), c.said);
+    const Files after = files_of("family");
+    if (c.said.empty()) {
+      EXPECT_EQ(after.db4, replacement.db4);
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
 TEST_F(StoreTest, NoDataBaseSaysToRunInit) {
   fs::create_directory("empty");
   std::string problem;
@@ -264,56 +389,65 @@ TEST_F(StoreTest, NoDataBaseSaysToRunInit) {
   EXPECT_EQ(problem, "there is no data base in empty: `kinroll init empty` makes one");
 }
 
+// The change an undo of the fault tests takes back.
+const std::map<std::string, std::string> undone_change{{"undo", "marry with a new place"},
+                                                       {"undo a reorganisation", "reorganise after a parent above its child"},
+                                                       {"undo a whole new data base", "a whole new data base"}};
+
+// The sample family in `folder`, with the change made that the undo `name` takes back.
+void prepare(const std::string& folder, const std::string& name) {
+  fs::remove_all(folder);
+  copy_sample(folder);
+  editing::FaultyFileSystem quick(0, editing::Fault::fail);
+  if (const auto before = undone_change.find(name); before != undone_change.end()) {
+    ASSERT_EQ(changes().at(before->second)(folder, quick), "");
+  }
+}
+
 // Stops (kills) or fails (full disk) each change at its first, second, ... write, fsync or
-// rename, until one runs to its end; every time the data base is the old or the new one.
-TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) {
+// rename, until one runs to its end. A reader looks at the files after every rename and
+// removal, of the change and of the next writer's open that carries out or discards what it
+// left, and sees the old or the new data base every time; after that open the files are the
+// old or the new ones byte for byte. (What a reader sees holds what the data base check finds.)
+TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBaseForEveryReader) {
   for (const auto& [name, change] : changes()) {
+    // The old and the new data base, made without a fault.
+    prepare("ref", name);
+    editing::FaultyFileSystem quick(0, editing::Fault::fail);
+    const Files old_files = files_of("ref");
+    const std::vector<std::string> old_seen = seen_by_reader("ref");
+    ASSERT_EQ(change("ref", quick), "") << name;
+    const Files new_files = files_of("ref");
+    const std::vector<std::string> new_seen = seen_by_reader("ref");
+    ASSERT_NE(old_seen, new_seen) << name;
     for (const editing::Fault fault : {editing::Fault::stop, editing::Fault::fail}) {
       SCOPED_TRACE(name + (fault == editing::Fault::stop ? ", stopped" : ", failed"));
-      // The old and the new data base, made without a fault.
-      fs::remove_all("ref");
-      copy_sample("ref");
-      std::string problem;
-      editing::FaultyFileSystem quick(0, editing::Fault::fail);
-      if (name == "undo") {
-        ASSERT_EQ(changes().at("marry with a new place")("ref", quick), "");
-      }
-      const Files old_files = files_of("ref");
-      const std::vector<std::string> old_findings = check_lines("ref");
-      ASSERT_EQ(change("ref", quick), "");
-      const Files new_files = files_of("ref");
-      ASSERT_NE(old_files, new_files);
       bool completed = false;
+      int looks = 0;
       for (int n = 1; !completed && n < 100; ++n) {
         SCOPED_TRACE("fault at operation " + std::to_string(n));
-        fs::remove_all("db");
-        fs::create_directory("db");
-        copy_sample("db");
-        if (name == "undo") {
-          ASSERT_EQ(changes().at("marry with a new place")("db", quick), "");
-        }
+        prepare("db", name);
         ASSERT_EQ(files_of("db"), old_files);
         editing::FaultyFileSystem faulty(n, fault);
+        WatchedFileSystem watched(faulty, "db", old_seen, new_seen);
         std::string outcome;
         try {
-          outcome = change("db", faulty);
+          outcome = change("db", watched);
         } catch (const editing::SimulatedCrash&) {
           outcome = "stopped";
         }
         completed = !faulty.faulted();
+        looks += watched.looks();
         if (fault == editing::Fault::fail && faulty.faulted()) {
           EXPECT_NE(outcome, "");
         }
-        // What a reader sees before any writer comes again: old or new, never between.
-        const Files seen = files_of("db");
-        EXPECT_TRUE(seen.db1 == old_files.db1 || seen.db1 == new_files.db1);
-        // (A change that renumbers the place and note records is whole only once the next
-        // writer has carried its journal out.)
-        if (name != "reorganise after a parent above its child" && name != "a whole new data base") {
-          EXPECT_EQ(check_lines("db").size(), old_findings.size());
-        }
+        // What a reader sees before any writer comes again.
+        const std::vector<std::string> seen = seen_by_reader("db");
+        EXPECT_TRUE(seen == old_seen || seen == new_seen) << "neither old nor new";
         // The next writer carries out or discards what was left.
-        auto store = Store::open("db", "test", problem, quick);
+        WatchedFileSystem next_writer(quick, "db", old_seen, new_seen);
+        std::string problem;
+        auto store = Store::open("db", "test", problem, next_writer);
         ASSERT_TRUE(store) << problem;
         store.reset();
         const Files after = files_of("db");
@@ -321,14 +455,11 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBase) 
         if (outcome.empty() || outcome.rfind("the change is made", 0) == 0) {
           EXPECT_EQ(after, new_files);
         }
-        // A whole new data base has findings of its own; a change adds none to the old ones.
-        if (name != "a whole new data base" || after == old_files) {
-          EXPECT_EQ(check_lines("db"), old_findings);
-        }
         for (const auto& entry : fs::directory_iterator("db"))
           EXPECT_NE(entry.path().filename().string().rfind(".kinroll-", 0), 0u) << entry.path();
       }
       EXPECT_TRUE(completed);
+      EXPECT_GT(looks, 0);
     }
   }
 }

@@ -1,0 +1,227 @@
+// The stages of a commit: which place and note pad files go in place before and after which
+// person file, and the copies that carry a reader over a renumbering.
+#include "editing/commit_order.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "charts/database/records.h"
+#include "editing/data_base.h"
+
+namespace editing {
+namespace {
+
+namespace field = charts::person_field;
+
+// Place and note numbers have four digits.
+constexpr int kHighestNumber = 9999;
+
+constexpr charts::Field kPlaceFields[] = {field::marriage_place, field::birth_place, field::death_place};
+
+// A place or note pad file as a reader reads it: record k, or past the end code-0 characters.
+class Records {
+ public:
+  Records(const std::string& bytes, std::size_t length) : bytes_(bytes), length_(length), past_end_(length, '\0') {}
+  int count() const { return static_cast<int>(bytes_.size() / length_); }
+  std::string_view read(int k) const {
+    if (k < 1 || k > count()) return past_end_;
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(k - 1) * length_, length_);
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t length_;
+  std::string past_end_;
+};
+
+template <typename Visit>
+void each_person_record(const std::string& db1, Visit visit) {
+  const std::size_t length = charts::kPersonRecordLength;
+  for (std::size_t at = 0; at + length <= db1.size(); at += length) visit(db1.substr(at, length));
+}
+
+int number_in(std::string_view record, charts::Field f) { return charts::field_value(std::string(record), f); }
+
+bool in_range(int k) { return k >= 1 && k <= kHighestNumber; }
+
+// What a person file leads to in one file: for each place number, or each note pad start, the
+// records a reader reads from it in order (a note pad chain followed until its next number is
+// none or comes back to the chain).
+using Chains = std::map<int, std::vector<int>>;
+
+Chains chains_of(const std::string& db1, const Records& file, bool notes) {
+  Chains chains;
+  each_person_record(db1, [&](const std::string& record) {
+    if (!notes) {
+      for (const charts::Field f : kPlaceFields)
+        if (const int k = number_in(record, f); in_range(k)) chains.try_emplace(k, std::vector<int>{k});
+      return;
+    }
+    const int start = number_in(record, field::note_start);
+    if (!in_range(start) || chains.count(start)) return;
+    std::vector<int>& chain = chains[start];
+    for (int k = start; in_range(k) && std::find(chain.begin(), chain.end(), k) == chain.end();
+         k = number_in(file.read(k), charts::note_field::next))
+      chain.push_back(k);
+  });
+  return chains;
+}
+
+// The record numbers the chains hold, as a table by number.
+std::vector<bool> numbers_of(const Chains& chains) {
+  std::vector<bool> used(kHighestNumber + 1, false);
+  for (const auto& entry : chains)
+    for (const int k : entry.second) used[static_cast<std::size_t>(k)] = true;
+  return used;
+}
+
+struct FilePlan {
+  std::string first, second;  // the file in stages 1 and 2
+  std::map<int, int> moved;   // place number or note pad start in the new file -> its copy's
+  std::string problem;
+};
+
+std::string joined(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& r : records) bytes += r;
+  return bytes;
+}
+
+FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, const std::string& next_db1,
+                   const std::string& next_bytes, std::size_t length, bool notes) {
+  const Records now(now_bytes, length), next(next_bytes, length);
+  const Chains now_chains = chains_of(now_db1, now, notes);
+  const Chains next_chains = chains_of(next_db1, next, notes);
+  const std::vector<bool> now_used = numbers_of(now_chains), next_used = numbers_of(next_chains);
+  auto reads_alike = [&](int k) { return now.read(k) == next.read(k); };
+  auto alike_where = [&](const std::vector<bool>& used) {
+    for (int k = 1; k <= kHighestNumber; ++k)
+      if (used[static_cast<std::size_t>(k)] && !reads_alike(k)) return false;
+    return true;
+  };
+  // The common changes: records added behind (or dropped where nobody follows them).
+  if (alike_where(now_used)) return {next_bytes, next_bytes, {}, ""};
+  if (alike_where(next_used)) return {now_bytes, next_bytes, {}, ""};
+
+  FilePlan plan;
+  std::vector<std::string> first, second;
+  for (int k = 1; k <= now.count(); ++k) first.emplace_back(now.read(k));
+  for (int k = 1; k <= next.count(); ++k) second.emplace_back(next.read(k));
+  auto put = [&](std::vector<std::string>& records, int k, std::string_view record) {
+    const bool past_end = record.find_first_not_of('\0') == std::string_view::npos;
+    if (past_end && static_cast<std::size_t>(k) > records.size()) return;  // reads so already
+    if (records.size() < static_cast<std::size_t>(k)) records.resize(static_cast<std::size_t>(k), std::string(length, '\0'));
+    records[static_cast<std::size_t>(k - 1)] = std::string(record);
+  };
+  int free_from = 1;
+  auto free_number = [&] {
+    while (free_from <= kHighestNumber &&
+           (now_used[static_cast<std::size_t>(free_from)] || next_used[static_cast<std::size_t>(free_from)]))
+      ++free_from;
+    return free_from <= kHighestNumber ? free_from++ : 0;
+  };
+  for (const auto& [start, chain] : next_chains) {
+    const bool clashes = std::any_of(chain.begin(), chain.end(),
+                                     [&](int k) { return now_used[static_cast<std::size_t>(k)] && !reads_alike(k); });
+    if (!clashes) {
+      for (const int k : chain) put(first, k, next.read(k));
+      continue;
+    }
+    std::map<int, int> copy_of;
+    for (const int k : chain) {
+      const int copy = free_number();
+      if (copy == 0) {
+        plan.problem = "nothing";
+        return plan;
+      }
+      copy_of[k] = copy;
+    }
+    for (const int k : chain) {
+      std::string record(next.read(k));
+      if (notes)
+        if (const auto to = copy_of.find(number_in(record, charts::note_field::next)); to != copy_of.end())
+          set_number(record, charts::note_field::next, to->second);
+      put(first, copy_of[k], record);
+      put(second, copy_of[k], record);
+    }
+    plan.moved[start] = copy_of[chain.front()];
+  }
+  plan.first = joined(first);
+  plan.second = joined(second);
+  return plan;
+}
+
+std::string count_text(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), " ");
+  return digits;
+}
+
+std::string no_room(const char* file, const char* records, const std::string& now_db1, const std::string& now_bytes,
+                    const std::string& next_db1, const std::string& next_bytes, std::size_t length, bool notes) {
+  const Records now(now_bytes, length), next(next_bytes, length);
+  const std::vector<bool> now_used = numbers_of(chains_of(now_db1, now, notes));
+  const std::vector<bool> next_used = numbers_of(chains_of(next_db1, next, notes));
+  return std::string("the ") + file + " has no room for this change: the " +
+         count_text(static_cast<std::size_t>(std::count(now_used.begin(), now_used.end(), true))) + " " + records +
+         " the data base uses now and the " +
+         count_text(static_cast<std::size_t>(std::count(next_used.begin(), next_used.end(), true))) +
+         " it uses after the change must lie side by side while the change is made, and the numbers go no higher "
+         "than 9 999; the data base is as it was";
+}
+
+// The person file `db1` with the place numbers and note pad starts of `places` and `notes`
+// leading to their copies.
+std::string leading_to_copies(const std::string& db1, const std::map<int, int>& places, const std::map<int, int>& notes) {
+  std::string result;
+  result.reserve(db1.size());
+  each_person_record(db1, [&](std::string record) {
+    for (const charts::Field f : kPlaceFields)
+      if (const auto to = places.find(number_in(record, f)); to != places.end()) set_number(record, f, to->second);
+    if (const auto to = notes.find(number_in(record, field::note_start)); to != notes.end())
+      set_number(record, field::note_start, to->second);
+    result += record;
+  });
+  return result;
+}
+
+}  // namespace
+
+CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
+  CommitOrder order;
+  const FilePlan places = plan_file(now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
+  const FilePlan notes = plan_file(now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
+  if (!places.problem.empty()) {
+    order.problem = no_room("place file", "place records", now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
+    return order;
+  }
+  if (!notes.problem.empty()) {
+    order.problem = no_room("note pad file", "note records", now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
+    return order;
+  }
+  std::string placed2 = now.db2, placed4 = now.db4;
+  auto place = [&](const char* key, std::string& placed, const std::string& bytes) {
+    if (bytes == placed) return;
+    order.placements.push_back({key, bytes});
+    placed = bytes;
+  };
+  const bool copies = !places.moved.empty() || !notes.moved.empty();
+  place("DB2", placed2, places.first);
+  place("DB4", placed4, notes.first);
+  order.placements.push_back({"DB1", copies ? leading_to_copies(next.db1, places.moved, notes.moved) : next.db1});
+  if (copies) {
+    order.placements.push_back({"", ""});
+    place("DB2", placed2, places.second);
+    place("DB4", placed4, notes.second);
+    order.placements.push_back({"DB1", next.db1});
+  }
+  if (placed2 != next.db2 || placed4 != next.db4) {
+    order.placements.push_back({"", ""});
+    place("DB2", placed2, next.db2);
+    place("DB4", placed4, next.db4);
+  }
+  return order;
+}
+
+}  // namespace editing
