@@ -36,12 +36,12 @@ class Records {
 };
 
 template <typename Visit>
-void each_person_record(const std::string& db1, Visit visit) {
+void each_person_record(std::string_view db1, Visit visit) {
   const std::size_t length = charts::kPersonRecordLength;
   for (std::size_t at = 0; at + length <= db1.size(); at += length) visit(db1.substr(at, length));
 }
 
-int number_in(std::string_view record, charts::Field f) { return charts::field_value(std::string(record), f); }
+int number_in(std::string_view record, charts::Field f) { return charts::field_value(record, f); }
 
 bool in_range(int k) { return k >= 1 && k <= kHighestNumber; }
 
@@ -52,7 +52,7 @@ using Chains = std::map<int, std::vector<int>>;
 
 Chains chains_of(const std::string& db1, const Records& file, bool notes) {
   Chains chains;
-  each_person_record(db1, [&](const std::string& record) {
+  each_person_record(db1, [&](std::string_view record) {
     if (!notes) {
       for (const charts::Field f : kPlaceFields)
         if (const int k = number_in(record, f); in_range(k)) chains.try_emplace(k, std::vector<int>{k});
@@ -68,18 +68,32 @@ Chains chains_of(const std::string& db1, const Records& file, bool notes) {
   return chains;
 }
 
-// The record numbers the chains hold, as a table by number.
-std::vector<bool> numbers_of(const Chains& chains) {
+// The numbers of the records a person file leads to in one file, as a table by number. (A
+// chain that meets a record already counted goes on as the walk that counted it went on.)
+std::vector<bool> numbers_of(const std::string& db1, const Records& file, bool notes) {
   std::vector<bool> used(kHighestNumber + 1, false);
-  for (const auto& entry : chains)
-    for (const int k : entry.second) used[static_cast<std::size_t>(k)] = true;
+  each_person_record(db1, [&](std::string_view record) {
+    if (!notes) {
+      for (const charts::Field f : kPlaceFields)
+        if (const int k = number_in(record, f); in_range(k)) used[static_cast<std::size_t>(k)] = true;
+      return;
+    }
+    for (int k = number_in(record, field::note_start); in_range(k) && !used[static_cast<std::size_t>(k)];
+         k = number_in(file.read(k), charts::note_field::next))
+      used[static_cast<std::size_t>(k)] = true;
+  });
   return used;
 }
 
 struct FilePlan {
-  std::string first, second;  // the file in stages 1 and 2
-  std::map<int, int> moved;   // place number or note pad start in the new file -> its copy's
-  std::string problem;
+  // The file in stages 1 and 2: the old or the new file, or (null) one made for the stage.
+  const std::string* first_file;
+  const std::string* second_file;
+  std::string made_first, made_second;
+  const std::string& first() const { return first_file ? *first_file : made_first; }
+  const std::string& second() const { return second_file ? *second_file : made_second; }
+  std::map<int, int> moved;  // place number or note pad start in the new file -> its copy's
+  bool no_room = false;
 };
 
 std::string joined(const std::vector<std::string>& records) {
@@ -91,9 +105,7 @@ std::string joined(const std::vector<std::string>& records) {
 FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, const std::string& next_db1,
                    const std::string& next_bytes, std::size_t length, bool notes) {
   const Records now(now_bytes, length), next(next_bytes, length);
-  const Chains now_chains = chains_of(now_db1, now, notes);
-  const Chains next_chains = chains_of(next_db1, next, notes);
-  const std::vector<bool> now_used = numbers_of(now_chains), next_used = numbers_of(next_chains);
+  const std::vector<bool> now_used = numbers_of(now_db1, now, notes), next_used = numbers_of(next_db1, next, notes);
   auto reads_alike = [&](int k) { return now.read(k) == next.read(k); };
   auto alike_where = [&](const std::vector<bool>& used) {
     for (int k = 1; k <= kHighestNumber; ++k)
@@ -101,10 +113,11 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
     return true;
   };
   // The common changes: records added behind (or dropped where nobody follows them).
-  if (alike_where(now_used)) return {next_bytes, next_bytes, {}, ""};
-  if (alike_where(next_used)) return {now_bytes, next_bytes, {}, ""};
+  FilePlan plan{&next_bytes, &next_bytes, "", "", {}, false};
+  if (alike_where(now_used)) return plan;
+  plan.first_file = &now_bytes;
+  if (alike_where(next_used)) return plan;
 
-  FilePlan plan;
   std::vector<std::string> first, second;
   for (int k = 1; k <= now.count(); ++k) first.emplace_back(now.read(k));
   for (int k = 1; k <= next.count(); ++k) second.emplace_back(next.read(k));
@@ -121,7 +134,7 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
       ++free_from;
     return free_from <= kHighestNumber ? free_from++ : 0;
   };
-  for (const auto& [start, chain] : next_chains) {
+  for (const auto& [start, chain] : chains_of(next_db1, next, notes)) {
     const bool clashes = std::any_of(chain.begin(), chain.end(),
                                      [&](int k) { return now_used[static_cast<std::size_t>(k)] && !reads_alike(k); });
     if (!clashes) {
@@ -132,7 +145,7 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
     for (const int k : chain) {
       const int copy = free_number();
       if (copy == 0) {
-        plan.problem = "nothing";
+        plan.no_room = true;
         return plan;
       }
       copy_of[k] = copy;
@@ -147,8 +160,9 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
     }
     plan.moved[start] = copy_of[chain.front()];
   }
-  plan.first = joined(first);
-  plan.second = joined(second);
+  plan.made_first = joined(first);
+  plan.made_second = joined(second);
+  plan.first_file = plan.second_file = nullptr;
   return plan;
 }
 
@@ -161,8 +175,8 @@ std::string count_text(std::size_t n) {
 std::string no_room(const char* file, const char* records, const std::string& now_db1, const std::string& now_bytes,
                     const std::string& next_db1, const std::string& next_bytes, std::size_t length, bool notes) {
   const Records now(now_bytes, length), next(next_bytes, length);
-  const std::vector<bool> now_used = numbers_of(chains_of(now_db1, now, notes));
-  const std::vector<bool> next_used = numbers_of(chains_of(next_db1, next, notes));
+  const std::vector<bool> now_used = numbers_of(now_db1, now, notes);
+  const std::vector<bool> next_used = numbers_of(next_db1, next, notes);
   return std::string("the ") + file + " has no room for this change: the " +
          count_text(static_cast<std::size_t>(std::count(now_used.begin(), now_used.end(), true))) + " " + records +
          " the data base uses now and the " +
@@ -176,7 +190,8 @@ std::string no_room(const char* file, const char* records, const std::string& no
 std::string leading_to_copies(const std::string& db1, const std::map<int, int>& places, const std::map<int, int>& notes) {
   std::string result;
   result.reserve(db1.size());
-  each_person_record(db1, [&](std::string record) {
+  each_person_record(db1, [&](std::string_view read) {
+    std::string record(read);
     for (const charts::Field f : kPlaceFields)
       if (const auto to = places.find(number_in(record, f)); to != places.end()) set_number(record, f, to->second);
     if (const auto to = notes.find(number_in(record, field::note_start)); to != notes.end())
@@ -192,11 +207,11 @@ CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
   CommitOrder order;
   const FilePlan places = plan_file(now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
   const FilePlan notes = plan_file(now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
-  if (!places.problem.empty()) {
+  if (places.no_room) {
     order.problem = no_room("place file", "place records", now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
     return order;
   }
-  if (!notes.problem.empty()) {
+  if (notes.no_room) {
     order.problem = no_room("note pad file", "note records", now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
     return order;
   }
@@ -207,13 +222,13 @@ CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
     placed = bytes;
   };
   const bool copies = !places.moved.empty() || !notes.moved.empty();
-  place("DB2", placed2, places.first);
-  place("DB4", placed4, notes.first);
+  place("DB2", placed2, places.first());
+  place("DB4", placed4, notes.first());
   order.placements.push_back({"DB1", copies ? leading_to_copies(next.db1, places.moved, notes.moved) : next.db1});
   if (copies) {
     order.placements.push_back({"", ""});
-    place("DB2", placed2, places.second);
-    place("DB4", placed4, notes.second);
+    place("DB2", placed2, places.second());
+    place("DB4", placed4, notes.second());
     order.placements.push_back({"DB1", next.db1});
   }
   if (placed2 != next.db2 || placed4 != next.db4) {

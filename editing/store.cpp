@@ -376,20 +376,20 @@ std::string Store::commit(const DataBase& changed, const std::string& descriptio
 // caller puts the new one's alone in place after the last.
 std::string Store::placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
                               const Write& undo_entry, std::vector<Write>& writes) {
-  const CommitOrder order = commit_order({current_db1_, current_db2_, current_db4_}, next);
+  CommitOrder order = commit_order({current_db1_, current_db2_, current_db4_}, next);
   if (!order.problem.empty()) return order.problem;
   std::string each;
   for (const Placement& p : order.placements)
-    if (p.key == "DB1" && p.bytes != current_db1_) each += encode_identities(next_identities, p.bytes);
+    if (identities && p.key == "DB1" && p.bytes != current_db1_) each += encode_identities(next_identities, p.bytes);
   if (!each.empty())
     each += encode_identities(has_identities_file_ ? current_.identities : std::vector<Identity>{}, current_db1_);
   bool before_person_file = true;
-  for (const Placement& p : order.placements) {
+  for (Placement& p : order.placements) {
     if (p.key == "DB1" && std::exchange(before_person_file, false)) {
-      if (identities && !each.empty()) writes.push_back({"GID", each});
+      if (!each.empty()) writes.push_back({"GID", each});
       if (!undo_entry.key.empty()) writes.push_back(undo_entry);
     }
-    writes.push_back({p.key, p.bytes});
+    writes.push_back({p.key, std::move(p.bytes)});
   }
   return "";
 }

@@ -46,7 +46,7 @@ namespace {
 
 // Most number fields hold digits and blanks only (code 0 reads as a blank); their value is
 // summed up straight from the record, the same value number_of gives for them.
-std::optional<int> plain_digits_value(const std::string& record, Field f) {
+std::optional<int> plain_digits_value(std::string_view record, Field f) {
   constexpr int kMostDigits = 9;  // always within an int
   int value = 0;
   int digits = 0;
@@ -62,10 +62,10 @@ std::optional<int> plain_digits_value(const std::string& record, Field f) {
 
 }  // namespace
 
-int field_value(const std::string& record, Field f) {
+int field_value(std::string_view record, Field f) {
   if (f.position >= 1 && f.width > 0)
     if (const auto plain = plain_digits_value(record, f)) return *plain;
-  return console::whole(console::number_of(field_text(record, f)));
+  return console::whole(console::number_of(field_text(std::string(record), f)));
 }
 
 int person_link(const std::string& record, Field f) {

@@ -2,6 +2,7 @@
 // readers that cut fields from a record buffer. The data base is only ever read.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace charts {
 
@@ -53,7 +54,7 @@ inline constexpr Field text{5, 72};
 // The characters of a field (always `width` characters; a short record reads as blanks).
 std::string field_text(const std::string& record, Field f);
 // The field's value read as a number (console::number_of), to the nearest whole number.
-int field_value(const std::string& record, Field f);
+int field_value(std::string_view record, Field f);
 // A field that links to a person (father, mother, spouse, principal): its value when it
 // lies in 1-999, otherwise 0, so a damaged link reads as none and never indexes outside a table.
 int person_link(const std::string& record, Field f);
