@@ -254,11 +254,11 @@ std::string host_path(const std::string& dos_name, const std::string& current_fo
   }
   // A name with a folder in it is a host path already, found as it is written.
   if (name.find('/') != std::string::npos) return (dir / name).string();
+  // A file of the name as written is taken before any other case of it; only a name not there
+  // as written is looked for in the folder's listing, which is read once.
+  struct stat info {};
+  if (::lstat((dir / name).c_str(), &info) == 0) return (dir / name).string();
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string found = entry.path().filename().string();
-    if (found == name) return (dir / found).string();
-  }
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string found = entry.path().filename().string();
     if (same_name_ignoring_case(found, name)) return (dir / found).string();
