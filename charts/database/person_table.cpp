@@ -34,8 +34,9 @@ void erase_loading_line() {
 // Whether a record from `first` on, as far as a person number goes, holds anything but
 // blanks and code 0: the load stopped inside the family, and the persons behind the damaged
 // record would be missing from every chart without a word.
+// Records past the file's end are code 0 all through, and are not read.
 bool data_from(int first) {
-  for (int n = first; n <= kMaxPersons; ++n) {
+  for (int n = first, held = person_records_held(); n <= held; ++n) {
     const std::string& record = read_person_record(n);
     if (record.find_first_not_of(std::string(" \0", 2)) != std::string::npos) return true;
   }

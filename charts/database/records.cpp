@@ -2,6 +2,7 @@
 // three data base files, which are opened once and never written.
 #include "charts/database/records.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "charts/database/living.h"
@@ -112,6 +113,12 @@ const std::string& read_person_record(int n) {
   if (!data_base_open) return unread_record(kPersonRecordLength);
   last_person_read = n;
   return as_withheld(n, console::read_record(kPersonFile, n));
+}
+
+int person_records_held() {
+  if (!data_base_open) return 0;
+  const long length = console::file_length(kPersonFile);
+  return static_cast<int>(std::min<long>(kMaxPersons, (length + kPersonRecordLength - 1) / kPersonRecordLength));
 }
 
 const std::string& person_record() {

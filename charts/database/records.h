@@ -72,6 +72,9 @@ void reset_records();
 // Reads person record n of file 1 into its buffer (code-0 characters past the end). Before
 // the data base is opened every reader gives a record of code-0 characters.
 const std::string& read_person_record(int n);
+// How many person records file 1 holds, a short last one counted (0 before it is opened):
+// every record past them is code-0 characters.
+int person_records_held();
 // The person record buffer: the record last read from file 1.
 const std::string& person_record();
 // Reads the next person record of file 1; only the loader of the person table uses it.

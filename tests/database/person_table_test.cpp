@@ -216,6 +216,13 @@ TEST_F(PersonTableTest, ALoadStoppedByADamagedRecordGivesTheReorgWarningOnce) {
        5, true},
       {"blank records at the end", [](Database& db) { db.record(7) = db.record(8) = std::string(86, ' '); }, 6, false},
       {"records of code 0 at the end", [](Database& db) { db.record(8) = std::string(86, '\0'); }, 7, false},
+      // The file's last record is cut short, one byte of it left: still a record of the file.
+      {"a byte of data behind a blank record",
+       [](Database& db) {
+         db.record(7) = std::string(86, ' ');
+         db.record(8) = "x";
+       },
+       6, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
