@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 #include "exchange/person_names.h"
@@ -447,21 +448,30 @@ class TreeReader {
   }
 
   // A person's marriages in the order of the person's FAMS lines, as GEDCOM orders them;
-  // families the person's record does not name follow in the order of the file.
+  // families the person's record does not name follow in the order of the file. The links
+  // are in line order, so each person's FAMS links come together.
   void order_marriages() {
-    std::vector<std::vector<int>> named(tree_->individuals.size());
-    for (const Link& link : links_)
-      if (link.kind == 's')
-        if (const int f = xrefs_.family[static_cast<std::size_t>(link.target)]; f >= 0) named[static_cast<std::size_t>(link.from)].push_back(f);
-    for (std::size_t i = 0; i < named.size(); ++i) {
-      if (named[i].empty()) continue;
-      std::vector<int>& own = tree_->individuals[i].spouse_in;
+    std::vector<int> named;
+    auto order = [&](int person) {
+      if (person < 0 || named.empty()) return;
+      const std::span<int> own = tree_->spouse_families_of(person);
       auto rank = [&](int f) {
-        const auto at = std::find(named[i].begin(), named[i].end(), f);
-        return at == named[i].end() ? named[i].size() : static_cast<std::size_t>(at - named[i].begin());
+        const auto at = std::find(named.begin(), named.end(), f);
+        return static_cast<std::size_t>(at - named.begin());
       };
       std::stable_sort(own.begin(), own.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    };
+    int person = -1;
+    for (const Link& link : links_) {
+      if (link.kind != 's') continue;
+      if (link.from != person) {
+        order(person);
+        named.clear();
+        person = link.from;
+      }
+      if (const int f = xrefs_.family[static_cast<std::size_t>(link.target)]; f >= 0) named.push_back(f);
     }
+    order(person);
   }
 
   // Spouses in the families' order; then children, the persons' own FAMC lines first: their
@@ -479,8 +489,22 @@ class TreeReader {
         family.wife = -1;
       }
       for (const int person : {family.husband, family.wife})
-        if (person >= 0) tree_->individuals[static_cast<std::size_t>(person)].spouse_in.push_back(static_cast<int>(f));
+        if (person >= 0) ++tree_->individuals[static_cast<std::size_t>(person)].spouse_count;
     }
+    // Each person's families one after the other, in one list.
+    std::uint32_t first = 0;
+    for (TreeIndividual& person : tree_->individuals) {
+      person.spouse_first = first;
+      first += person.spouse_count;
+      person.spouse_count = 0;
+    }
+    tree_->spouse_families.resize(first);
+    for (std::size_t f = 0; f < tree_->families.size(); ++f)
+      for (const int person : {tree_->families[f].husband, tree_->families[f].wife})
+        if (person >= 0) {
+          TreeIndividual& p = tree_->individuals[static_cast<std::size_t>(person)];
+          tree_->spouse_families[p.spouse_first + p.spouse_count++] = static_cast<int>(f);
+        }
     std::stable_sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.line < b.line; });
     order_marriages();
     for (std::size_t i = 0; i < tree_->individuals.size(); ++i) {

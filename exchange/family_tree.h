@@ -5,9 +5,11 @@
 // only the records the import keeps are read whole.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +50,8 @@ struct TreeIndividual {
   int child_of_line = 0;           // the line that makes the link (FAMC or CHIL)
   int famc = -1;                   // while reading: the first FAMC's xref, and its line
   int famc_line = 0;
-  std::vector<int> spouse_in;      // families where the person is husband or wife, in file order
+  std::uint32_t spouse_first = 0;  // where its families as husband or wife begin in spouse_families
+  std::uint32_t spouse_count = 0;
 };
 
 struct TreeFamily {
@@ -71,6 +74,18 @@ struct FamilyTree {
   std::vector<GedcomProblem> warnings;
   bool has_head = false;     // the file begins with a HEAD record
   bool from_kinroll = false;  // its HEAD names Kinroll as its source (1 SOUR KINROLL)
+  std::vector<int> spouse_families;  // each individual's, one after the other
+
+  // The families where individual i is husband or wife: in the order of its FAMS lines, then
+  // of the file.
+  std::span<const int> spouse_in(int i) const {
+    const TreeIndividual& p = individuals[static_cast<std::size_t>(i)];
+    return {spouse_families.data() + p.spouse_first, p.spouse_count};
+  }
+  std::span<int> spouse_families_of(int i) {
+    const TreeIndividual& p = individuals[static_cast<std::size_t>(i)];
+    return {spouse_families.data() + p.spouse_first, p.spouse_count};
+  }
 
   // Individual i's name, events and note pad (its note records' texts in their places),
   // read from its record at the first asking; the reference lasts as long as the tree.

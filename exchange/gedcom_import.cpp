@@ -72,13 +72,13 @@ class Importer {
   std::vector<int> kept_;                     // individual indices, in record order
   std::vector<bool> is_kept_;
   std::vector<int> first_record_;             // individual -> its principal record number
-  std::vector<std::vector<int>> marriages_;   // individual -> families given a record, in order
+  std::unordered_map<int, std::vector<int>> marriages_;  // kept individual -> families given a record, in order
   std::vector<bool> dropped_;                 // families beyond a person's nine marriage records
   std::unordered_map<std::string, int> place_numbers_;  // code page 437 text -> place number
   std::unordered_map<std::string_view, int> places_read_;  // the file's text -> place number (0 none)
   int note_records_ = 0;
   std::unordered_map<int, std::pair<std::string, int>> marriage_fields_;  // family -> date field, place number
-  std::vector<std::vector<std::string>> cut_notes_;  // individual -> the note pad lines of what was cut
+  std::unordered_map<int, std::vector<std::string>> cut_notes_;  // individual -> the note pad lines of what was cut
 
   TreeIndividual& person(int i) { return tree_.individuals[static_cast<std::size_t>(i)]; }
   TreeFamily& family(int f) { return tree_.families[static_cast<std::size_t>(f)]; }
@@ -134,7 +134,7 @@ class Importer {
   }
 
   int records_needed(int i) {
-    return std::clamp(static_cast<int>(person(i).spouse_in.size()), 1, kMaxMarriageRecords);
+    return std::clamp(static_cast<int>(tree_.spouse_in(i).size()), 1, kMaxMarriageRecords);
   }
 
   template <typename Visit>
@@ -142,7 +142,7 @@ class Importer {
     if (person(i).child_of >= 0)
       for (const int p : {family(person(i).child_of).husband, family(person(i).child_of).wife})
         if (p >= 0) visit(p);
-    for (const int f : person(i).spouse_in) {
+    for (const int f : tree_.spouse_in(i)) {
       for (const int p : {family(f).husband, family(f).wife})
         if (p >= 0 && p != i) visit(p);
       for (const int c : family(f).children) visit(c);
@@ -240,12 +240,11 @@ class Importer {
   // nine a person; a family beyond them is left out for both its spouses alike, so that each
   // spouse link points back.
   void choose_marriages() {
-    const int count = static_cast<int>(tree_.individuals.size());
-    marriages_.assign(static_cast<std::size_t>(count), {});
+    marriages_.clear();
     dropped_.assign(tree_.families.size(), false);
     for (const int i : kept_) {
-      std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
-      for (const int f : person(i).spouse_in) {
+      std::vector<int>& own = marriages_[i];
+      for (const int f : tree_.spouse_in(i)) {
         if (dropped_[static_cast<std::size_t>(f)]) continue;
         const int other = family(f).husband == i ? family(f).wife : family(f).husband;
         // A family without the other spouse is a marriage only where its date or place is
@@ -264,7 +263,7 @@ class Importer {
     }
     // A family left out for one spouse is left out for the other, who may have met it first.
     for (const int i : kept_) {
-      std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+      std::vector<int>& own = marriages_[i];
       own.erase(std::remove_if(own.begin(), own.end(), [this](int f) { return dropped_[static_cast<std::size_t>(f)]; }), own.end());
     }
   }
@@ -283,14 +282,14 @@ class Importer {
     int next = 1;
     for (const int i : kept_) {
       first_record_[static_cast<std::size_t>(i)] = next;
-      next += std::max<int>(1, static_cast<int>(marriages_[static_cast<std::size_t>(i)].size()));
+      next += std::max<int>(1, static_cast<int>(marriages_[i].size()));
     }
   }
 
   // The record of person i that holds family f (the principal record when f has none).
   int record_of(int i, int f) {
     if (!kept(i)) return 0;
-    const std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+    const std::vector<int>& own = marriages_[i];
     const auto at = std::find(own.begin(), own.end(), f);
     return first_record_[static_cast<std::size_t>(i)] + (at == own.end() ? 0 : static_cast<int>(at - own.begin()));
   }
@@ -305,8 +304,7 @@ class Importer {
   // What a field cannot hold, said in the person's note pad ("Birth: about 1556").
   void keep_in_notes(int i, const std::string& label, std::string_view utf8) {
     if (!options_.notes_for_cuts) return;
-    if (cut_notes_.empty()) cut_notes_.resize(tree_.individuals.size());
-    cut_notes_[static_cast<std::size_t>(i)].push_back(label + ": " + to_cp437(utf8, nullptr));
+    cut_notes_[i].push_back(label + ": " + to_cp437(utf8, nullptr));
   }
 
   std::string date(const TreeEvent& event, const std::string& what, const std::string& label, int i) {
@@ -386,9 +384,9 @@ class Importer {
       lines.resize(kMaxNoteLines);
     }
     // What was cut from the fields follows, as far as the ten lines reach.
-    if (!cut_notes_.empty()) {
+    if (const auto cut = cut_notes_.find(i); cut != cut_notes_.end()) {
       std::vector<std::string> cut_lines;
-      for (const auto& text : cut_notes_[static_cast<std::size_t>(i)]) append_wrapped(cut_lines, text);
+      for (const auto& text : cut->second) append_wrapped(cut_lines, text);
       for (auto& line : cut_lines)
         if (lines.size() < kMaxNoteLines) lines.push_back(std::move(line));
     }
@@ -483,7 +481,7 @@ class Importer {
       base.death_date = date(d.death, "death date", "Death", i);
       base.death_place = place(d.death, "death place", "Death place", i);
       const int principal = static_cast<int>(persons.size()) + 1;
-      const std::vector<int>& own = marriages_[static_cast<std::size_t>(i)];
+      const std::vector<int>& own = marriages_[i];
       std::vector<PersonRecord> records(std::max<std::size_t>(own.size(), 1), base);
       for (std::size_t k = 0; k < records.size(); ++k) {
         PersonRecord& record = records[k];
