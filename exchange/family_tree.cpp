@@ -37,28 +37,45 @@ struct NoteLink {
 };
 
 // Every xref the file names, numbered as first met, with the INDI, FAM and note record
-// (when one) of that name: one open-addressing table, one look-up for every pointer. The
-// names are copied close together, so that a look-up does not reach into the whole text.
+// (when one) of that name: one look-up for every pointer. Most programs name records by a
+// letter or two and a number (I12, F7): those are found by their number in a list for each
+// prefix, where the records of a kind lie in order, and the rest in an open-addressing
+// table. The names are copied close together, so that a look-up does not reach into the
+// whole text.
 class XrefTable {
  public:
   // The number of `xref`, given one when it is new.
   int intern(std::string_view xref) {
-    if (keys_.size() * 2 >= slots_.size()) grow();
+    std::vector<int>* numbered = nullptr;
+    std::size_t number = 0;
+    if (numbered_name(xref, number)) {
+      numbered = numbers_of(xref.substr(0, xref.find_last_not_of("0123456789") + 1));
+      if (numbered != nullptr && number < numbered->size() && (*numbered)[number] >= 0) return (*numbered)[number];
+    }
+    if (hashed_ * 2 >= slots_.size()) grow();
     const std::uint64_t h = hash(xref);
     const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
-    for (std::size_t s = h & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
+    std::size_t s = h & (slots_.size() - 1);
+    for (;; s = (s + 1) & (slots_.size() - 1)) {
       const std::uint64_t slot = slots_[s];
-      if (slot == 0) {
-        keys_.push_back(copy(xref));
-        individual.push_back(-1);
-        family.push_back(-1);
-        note.push_back(-1);
-        slots_[s] = tag | keys_.size();
-        return static_cast<int>(keys_.size()) - 1;
-      }
+      if (slot == 0) break;
       const std::size_t id = static_cast<std::size_t>(slot & 0xFFFFFFFFull) - 1;
       if ((slot & 0xFFFFFFFF00000000ull) == tag && keys_[id] == xref) return static_cast<int>(id);
     }
+    keys_.push_back(copy(xref));
+    individual.push_back(-1);
+    family.push_back(-1);
+    note.push_back(-1);
+    const int id = static_cast<int>(keys_.size()) - 1;
+    // A list grows only as far as the names it holds make worth it.
+    if (numbered != nullptr && number < 4 * keys_.size() + kListStart) {
+      if (number >= numbered->size()) numbered->resize(std::max(number + 1, numbered->size() * 2), -1);
+      (*numbered)[number] = id;
+      return id;
+    }
+    slots_[s] = tag | keys_.size();
+    ++hashed_;
+    return id;
   }
   // The name of xref `id`, which lasts as long as the table.
   std::string_view name(int id) const { return keys_[static_cast<std::size_t>(id)]; }
@@ -69,6 +86,26 @@ class XrefTable {
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kListStart = 64 * 1024;
+  static constexpr std::size_t kMaxPrefixes = 16;
+
+  // A name of a prefix without digits and a number without a leading zero (so that each
+  // name has one spelling), and that number.
+  static bool numbered_name(std::string_view xref, std::size_t& number) {
+    const std::size_t digits = xref.size() - (xref.find_last_not_of("0123456789") + 1);
+    if (digits == 0 || digits > 9 || digits == xref.size() || xref[xref.size() - digits] == '0') return false;
+    number = 0;
+    for (const char c : xref.substr(xref.size() - digits)) number = number * 10 + static_cast<std::size_t>(c - '0');
+    return true;
+  }
+  // The list of the names with `prefix`, or none when there are too many prefixes.
+  std::vector<int>* numbers_of(std::string_view prefix) {
+    for (auto& [known, list] : numbered_)
+      if (known == prefix) return &list;
+    if (numbered_.size() >= kMaxPrefixes) return nullptr;
+    return &numbered_.emplace_back(std::string(prefix), std::vector<int>()).second;
+  }
+
   static std::uint64_t hash(std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -76,7 +113,9 @@ class XrefTable {
   }
   void grow() {
     std::vector<std::uint64_t> bigger(std::max<std::size_t>(64, slots_.size() * 2), 0);
-    for (std::size_t id = 0; id < keys_.size(); ++id) {
+    for (const std::uint64_t slot : slots_) {
+      if (slot == 0) continue;
+      const std::size_t id = static_cast<std::size_t>(slot & 0xFFFFFFFFull) - 1;
       const std::uint64_t h = hash(keys_[id]);
       std::size_t s = h & (bigger.size() - 1);
       while (bigger[s] != 0) s = (s + 1) & (bigger.size() - 1);
@@ -104,6 +143,8 @@ class XrefTable {
   }
   std::vector<std::string_view> keys_;
   std::vector<std::uint64_t> slots_;  // the hash's high half and id + 1; 0 empty
+  std::size_t hashed_ = 0;             // the names in slots_
+  std::vector<std::pair<std::string, std::vector<int>>> numbered_;  // prefix -> number -> id, -1 none
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlock;
 };

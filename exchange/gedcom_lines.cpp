@@ -150,7 +150,9 @@ bool GedcomLineReader::read_line(GedcomLine& out) {
     std::size_t i = 0;
     int level = 0;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i < 2) level = level * 10 + (line[i++] - '0');
-    GedcomLine node;
+    // Built in place: a line skipped over leaves `out` to the next one.
+    GedcomLine& node = out;
+    node = GedcomLine{};
     node.line = number;
     if (i == 0 || (i < line.size() && line[i] != ' ' && line[i] != '\t')) {
       if (!started_) {
@@ -233,7 +235,6 @@ bool GedcomLineReader::read_line(GedcomLine& out) {
     started_ = true;
     previous_level_ = node.level;
     previous_tag_ = node.tag;
-    out = node;
     return true;
   }
   return false;
