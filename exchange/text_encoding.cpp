@@ -76,14 +76,30 @@ struct Utf8Scan {
   std::size_t first_bad = std::string_view::npos;
 };
 
-// How much of a file each scan reads before saying it is past it.
+// How much of a file each reading of it reads before saying it is past it.
 constexpr std::size_t kScanPiece = std::size_t{4} << 20;
 
-Utf8Scan scan_utf8(std::string_view bytes, const std::function<void(std::size_t)>& read_past) {
+// Tells `read_past` how far a reading of the file's bytes is, a piece at a time; `from` is
+// where the bytes read begin in the file.
+class Progress {
+ public:
+  Progress(const std::function<void(std::size_t)>& read_past, std::size_t from) : read_past_(read_past), from_(from) {}
+  void at(std::size_t i) {
+    if (!read_past_ || i < next_) return;
+    read_past_(from_ + i);
+    next_ = i + kScanPiece;
+  }
+
+ private:
+  const std::function<void(std::size_t)>& read_past_;
+  std::size_t from_;
+  std::size_t next_ = kScanPiece;
+};
+
+Utf8Scan scan_utf8(std::string_view bytes, Progress progress) {
   Utf8Scan scan;
-  std::size_t said = 0;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (read_past && i - said >= kScanPiece) read_past(said = i);
+    progress.at(i);
     // Eight ASCII bytes at a time: most of a file is ASCII.
     std::uint64_t word = 0;
     if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
@@ -105,7 +121,7 @@ Utf8Scan scan_utf8(std::string_view bytes, const std::function<void(std::size_t)
   return scan;
 }
 
-std::string utf16_to_utf8(std::string_view bytes, bool big_endian, DecodedText& decoded) {
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian, DecodedText& decoded, Progress progress) {
   std::string out;
   out.reserve(bytes.size() / 2);
   int line = 1;
@@ -122,6 +138,7 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian, DecodedText& 
   };
   std::size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
+    progress.at(i);
     char32_t u = unit(i);
     if (u >= 0xD800 && u <= 0xDBFF) {
       const char32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
@@ -143,13 +160,14 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian, DecodedText& 
 
 // ANSEL with each letter's diacritics (written before it) composed with it, as far as
 // Unicode has the letter.
-std::string ansel_to_utf8(std::string_view bytes, DecodedText& decoded) {
+std::string ansel_to_utf8(std::string_view bytes, DecodedText& decoded, Progress progress) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   std::size_t marks_from = 0;
   std::size_t marks = 0;
   bool said = false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    progress.at(i);
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (console::ansel::is_combining(c)) {
       if (marks++ == 0) marks_from = i;
@@ -176,10 +194,12 @@ std::string ansel_to_utf8(std::string_view bytes, DecodedText& decoded) {
   return out;
 }
 
-void single_bytes(std::string_view bytes, DecodedText& decoded, char32_t (*decode)(unsigned char)) {
+void single_bytes(std::string_view bytes, DecodedText& decoded, char32_t (*decode)(unsigned char), Progress progress) {
   decoded.is_converted = true;
   decoded.converted.reserve(bytes.size() + bytes.size() / 8);
-  for (const char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    progress.at(i);
+    const char c = bytes[i];
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) decoded.converted += c;
     else append_utf8(decoded.converted, decode(b));
@@ -275,7 +295,7 @@ DecodedText decode_gedcom_bytes(std::string_view bytes, const std::function<void
     const bool big = be_mark || be_bare;
     decoded.encoding = big ? "UTF-16BE" : "UTF-16LE";
     decoded.is_converted = true;
-    decoded.converted = utf16_to_utf8(bytes.substr(le_mark || be_mark ? 2 : 0), big, decoded);
+    decoded.converted = utf16_to_utf8(bytes.substr(le_mark || be_mark ? 2 : 0), big, decoded, {read_past, le_mark || be_mark ? 2u : 0u});
     if (const std::size_t at = nul_run(decoded.converted); at != std::string::npos) {
       decoded.error = "this is not a GEDCOM file: it holds a run of NUL characters";
       decoded.error_line = line_at(decoded.converted, at);
@@ -289,8 +309,8 @@ DecodedText decode_gedcom_bytes(std::string_view bytes, const std::function<void
   }
   const bool utf8_mark = bytes.starts_with("\xEF\xBB\xBF");
   if (utf8_mark) bytes.remove_prefix(3);
-  const Utf8Scan scan = scan_utf8(bytes, read_past ? [&](std::size_t offset) { read_past(offset + (utf8_mark ? 3 : 0)); }
-                                                    : std::function<void(std::size_t)>());
+  const std::size_t from = utf8_mark ? 3 : 0;
+  const Utf8Scan scan = scan_utf8(bytes, {read_past, from});
   auto doubt = [&](const std::string& text) { decoded.warnings.push_back({charset_line, text}); };
   const bool says_utf8 = charset == "UTF-8" || charset == "UTF8";
   std::string kind;  // what the bytes are read as
@@ -320,22 +340,24 @@ DecodedText decode_gedcom_bytes(std::string_view bytes, const std::function<void
   }
   if (kind == "ANSEL") {
     decoded.is_converted = true;
-    decoded.converted = ansel_to_utf8(bytes, decoded);
+    decoded.converted = ansel_to_utf8(bytes, decoded, {read_past, from});
     return decoded;
   }
   if (kind == "IBMPC") {
-    single_bytes(bytes, decoded, cp437_letter);
+    single_bytes(bytes, decoded, cp437_letter, {read_past, from});
     return decoded;
   }
   if (kind == "ANSI") {
-    single_bytes(bytes, decoded, cp1252);
+    single_bytes(bytes, decoded, cp1252, {read_past, from});
     return decoded;
   }
   // A stray byte in a UTF-8 file: read as code page 1252, as the program that wrote it meant.
   decoded.warnings.push_back({line_at(bytes, scan.first_bad), "bytes that are not UTF-8 (the first on this line) are read as code page 1252"});
   decoded.is_converted = true;
   decoded.converted.reserve(bytes.size() + bytes.size() / 8);
+  Progress progress(read_past, from);
   for (std::size_t i = 0; i < bytes.size();) {
+    progress.at(i);
     const std::size_t at = i;
     if (const auto u = next_utf8(bytes, i)) append_utf8(decoded.converted, *u);
     else append_utf8(decoded.converted, cp1252(static_cast<unsigned char>(bytes[at])));
