@@ -1,10 +1,18 @@
 // kinroll export-gedcom and import-gedcom as a script meets them: the data folder of an export
 // left untouched, an existing data base replaced only with --force, a failed import leaving
 // the folder as it was, and the options file written only where there is none.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cli/process.h"
@@ -238,6 +246,131 @@ TEST_F(GedcomCommandsTest, AnImportLoadsTheUnicodeModuleOnlyWhenALetterNeedsIt) 
     EXPECT_EQ(lines_of(persons.out),
               (std::vector<std::string>{"No. S Name                       Born      Died      Fa. Mo. Sp.", person}));
   }
+}
+
+// A tree as genealogy programs write one, `families` couples of three children each, the
+// second child the husband of the next family: letters beyond ASCII, a note record for every
+// tenth person at the end of the file (and one pointer to none), parts the data base has no
+// place for.
+std::string long_tree(int families) {
+  std::string people = "0 HEAD\n1 SOUR TEST\n1 CHAR UTF-8\n";
+  std::string rest;
+  int count = 0;
+  int husband = 0;
+  auto person = [&](char sex, int famc, int fams) {
+    const int n = ++count;
+    people += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME " + (sex == 'M' ? "Göran" : "Åsa") + " /Nyström" +
+              std::to_string(n % 7) + "/\n1 SEX " + sex + "\n1 BIRT\n2 DATE " + std::to_string(1 + n % 28) + " MAY " +
+              std::to_string(1700 + n % 250) + "\n2 PLAC Västerås, Västmanland, Sverige\n1 _UID " + std::to_string(n) + "\n";
+    if (n % 10 == 0) people += "1 NOTE @N" + std::to_string(n) + "@\n";
+    if (n == 3) people += "1 NOTE @N0@\n";
+    if (famc > 0) people += "1 FAMC @F" + std::to_string(famc) + "@\n";
+    if (fams > 0) people += "1 FAMS @F" + std::to_string(fams) + "@\n";
+    if (n % 10 == 0) rest += "0 @N" + std::to_string(n) + "@ NOTE Went to sea in " + std::to_string(1720 + n % 250) + ".\n1 CONT Came back.\n";
+    return n;
+  };
+  std::string family_records;
+  for (int f = 1; f <= families; ++f) {
+    if (husband == 0) husband = person('M', 0, f);
+    const int wife = person('F', 0, f);
+    family_records += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I" + std::to_string(husband) + "@\n1 WIFE @I" +
+                      std::to_string(wife) + "@\n1 MARR\n2 DATE " + std::to_string(1720 + f % 250) + "\n";
+    for (int c = 0; c < 3; ++c) {
+      const int child = person(c == 2 ? 'F' : 'M', f, c == 1 && f < families ? f + 1 : 0);
+      family_records += "1 CHIL @I" + std::to_string(child) + "@\n";
+      if (c == 1) husband = child;
+    }
+  }
+  return people + family_records + rest + "0 TRLR\n";
+}
+
+// UTF-16LE with its byte order mark of UTF-8 text of one- and two-byte characters.
+std::string utf16_of(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    unsigned u = c;
+    if (c >= 0xC0) u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+std::map<std::string, std::string> data_base_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"KINROL.DB1", "KINROL.DB2", "KINROL.DB4", "KINROL.GID"}) files[name] = read_file((folder / name).string());
+  return files;
+}
+
+// A file of many megabytes is read where it lies and let go as it is read; its kept records
+// are read again from it, the note records at its end among them. It must give what the same
+// bytes give read whole through a pipe, and in UTF-16 what they give in UTF-8.
+TEST_F(GedcomCommandsTest, ALargeFileReadWhereItLiesImportsAsItsBytesThroughAPipe) {
+  const std::string tree = long_tree(14000);
+  ASSERT_GT(tree.size(), 9u << 20);
+  write_file("tree.ged", tree);
+  write_file("tree16.ged", utf16_of(tree));
+  const ProcessResult mapped = kinroll({"import-gedcom", "tree.ged", "--into", "mapped"});
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  const ProcessResult piped = run_process(
+      "/bin/sh", {"-c", "cat tree.ged | '" + built_program("kinroll") + "' import-gedcom /dev/stdin --into piped"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  const ProcessResult wide = kinroll({"import-gedcom", "tree16.ged", "--into", "wide"});
+  ASSERT_EQ(wide.status, 0) << wide.err;
+
+  const std::string summary = "999 persons, 250 marriages, 1 place, 1198 note lines; 55002 persons left out (the 999 persons "
+                              "nearest @I1@ of its family of 56001 are kept); 3 warnings\n";
+  EXPECT_EQ(mapped.out, "wrote mapped/KINROL.DB1: " + summary);
+  EXPECT_EQ(piped.out, "wrote piped/KINROL.DB1: " + summary);
+  EXPECT_EQ(wide.out, "wrote wide/KINROL.DB1: " + summary);
+  const std::string said =
+      ":9: warning: the birth place of @I1@ (Göran Nyström1) is cut to 20 characters: \"Västerås, Västmanland, Sverige\"\n"
+      "kinroll: FILE:10: warning: custom tag INDI _UID not kept (56001 times, the first here)\n"
+      "kinroll: FILE:27: warning: NOTE @N0@ names no NOTE record; the link is left out\n";
+  auto named = [&said](const std::string& file) {
+    std::string text = "kinroll: " + file + said;
+    for (std::size_t at = 0; (at = text.find("FILE", at)) != std::string::npos;) text.replace(at, 4, file);
+    return text;
+  };
+  EXPECT_EQ(mapped.err, named("tree.ged"));
+  EXPECT_EQ(piped.err, named("/dev/stdin"));
+  EXPECT_EQ(wide.err, named("tree16.ged"));
+  const auto files = data_base_files("mapped");
+  EXPECT_EQ(data_base_files("piped"), files);
+  EXPECT_EQ(data_base_files("wide"), files);
+  // Person 10's note pad is the text of the note record near the end of the file.
+  EXPECT_NE(files.at("KINROL.DB4").find("Went to sea in 1730.  "), std::string::npos);
+}
+
+// A file another program cuts short while it is imported leaves pages that cannot be read:
+// the import says so and writes nothing, instead of dying of the signal.
+TEST_F(GedcomCommandsTest, AFileCutShortWhileItIsImportedIsSaidAndNothingIsWritten) {
+  write_file("tree.ged", long_tree(60000));
+  const pid_t child = start_process(built_program("kinroll"), {"import-gedcom", "tree.ged", "--into", "family"}, [] {
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+  });
+  // Cut once the file is mapped, with the import stopped, so that it meets the cut.
+  const std::string maps = "/proc/" + std::to_string(child) + "/maps";
+  bool seen = false;
+  for (int tries = 0; tries < 20000 && !seen; ++tries) {
+    std::ifstream in(maps);
+    for (std::string line; std::getline(in, line);) seen = seen || line.ends_with("/tree.ged");
+    if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ASSERT_TRUE(seen);
+  ::kill(child, SIGSTOP);
+  fs::resize_file("tree.ged", 4096);  // a whole page: no NUL bytes after the cut
+  ::kill(child, SIGCONT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file("err.txt"), "kinroll: tree.ged: the file was cut short while it was read; nothing was written\n");
+  EXPECT_FALSE(fs::exists("family"));
 }
 
 }  // namespace
