@@ -266,31 +266,32 @@ class TreeReader {
     return xrefs_.name(id);
   }
 
+  // The index of a new INDI or FAM record in `records`, which begins at `offset`, or -1 when
+  // one of its xref came before.
+  template <typename Record>
+  int new_record(std::deque<Record>& records, std::vector<int>& table, const GedcomLine& top, std::size_t offset) {
+    const int index = static_cast<int>(records.size());
+    const std::string_view xref = first_of_its_xref(table, top, index);
+    if (xref.empty()) return -1;
+    Record& made = records.emplace_back();
+    made.xref = xref;
+    made.line = top.line;
+    made.offset = offset;
+    return index;
+  }
+
   void read_record(const GedcomRecord& record, std::size_t offset) {
     const GedcomLine& top = record.lines.front();
     const bool known = top.tag == "INDI" || top.tag == "FAM" || top.tag == "NOTE" || top.tag == "SNOTE";
     if (known && top.xref.empty()) {
       skip(top, {"record without xref "});
     } else if (top.tag == "INDI") {
-      const int index = static_cast<int>(tree_->individuals.size());
-      const std::string_view xref = first_of_its_xref(xrefs_.individual, top, index);
-      if (xref.empty()) return;
-      TreeIndividual& person = tree_->individuals.emplace_back();
-      person.xref = xref;
-      person.line = top.line;
-      person.offset = offset;
       PersonDetails scratch;
-      read_individual(record, index, scratch);
+      if (const int index = new_record(tree_->individuals, xrefs_.individual, top, offset); index >= 0)
+        read_individual(record, index, scratch);
     } else if (top.tag == "FAM") {
-      const int index = static_cast<int>(tree_->families.size());
-      const std::string_view xref = first_of_its_xref(xrefs_.family, top, index);
-      if (xref.empty()) return;
-      TreeFamily& family = tree_->families.emplace_back();
-      family.xref = xref;
-      family.line = top.line;
-      family.offset = offset;
       TreeEvent scratch;
-      read_family(record, index, scratch);
+      if (const int index = new_record(tree_->families, xrefs_.family, top, offset); index >= 0) read_family(record, index, scratch);
     } else if (top.tag == "NOTE" || top.tag == "SNOTE") {
       if (!first_of_its_xref(xrefs_.note, top, static_cast<int>(note_records_.size())).empty())
         note_records_.emplace_back(offset, top.line);
