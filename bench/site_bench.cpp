@@ -48,7 +48,14 @@ int processors() {
   return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-void run_site(benchmark::State& state, bool replacing) {
+enum class Run {
+  fresh,     // into a folder that is not there yet
+  replaced,  // over the same site: every page comes out as it was
+  changed,   // over a site of another title: every page but the stylesheet and script changes
+};
+
+void run_site(benchmark::State& state, Run kind) {
+  const bool replacing = kind != Run::fresh;
   const fs::path& data = bench::data_base_of_999();
   if (data.empty()) {
     state.SkipWithError("make_database failed");
@@ -59,14 +66,20 @@ void run_site(benchmark::State& state, bool replacing) {
   if (replacing) args.push_back("--force");
   if (replacing && bench::run(args) != 0) state.SkipWithError("kinroll site failed");
   double cpu = 0;
+  bool other_title = false;
   for (auto _ : state) {
     if (!replacing) {
       state.PauseTiming();
       fs::remove_all(site);
       state.ResumeTiming();
     }
+    std::vector<std::string> run_args = args;
+    if (kind == Run::changed) {
+      other_title = !other_title;
+      run_args.insert(run_args.end(), {"--title", other_title ? "The other family" : "The family"});
+    }
     const double before = children_cpu();
-    if (bench::run(args) != 0) {
+    if (bench::run(run_args) != 0) {
       state.SkipWithError("kinroll site failed");
       break;
     }
@@ -81,10 +94,14 @@ void run_site(benchmark::State& state, bool replacing) {
 }
 
 // A new site in a folder that is not there yet.
-void BM_SiteOf999Persons(benchmark::State& state) { run_site(state, false); }
-// The same site again with --force, which also removes the old one.
-void BM_SiteOf999PersonsReplaced(benchmark::State& state) { run_site(state, true); }
+void BM_SiteOf999Persons(benchmark::State& state) { run_site(state, Run::fresh); }
+// The same site again with --force, which also removes the old one; its unchanged pages are
+// kept.
+void BM_SiteOf999PersonsReplaced(benchmark::State& state) { run_site(state, Run::replaced); }
+// A site of another title with --force: nearly every page is written anew and the old one freed.
+void BM_SiteOf999PersonsReplacedChanged(benchmark::State& state) { run_site(state, Run::changed); }
 BENCHMARK(BM_SiteOf999Persons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SiteOf999PersonsReplaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SiteOf999PersonsReplacedChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
