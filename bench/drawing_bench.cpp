@@ -8,7 +8,6 @@
 // median is the figure. The processors the process may use are in the context above.
 #include <benchmark/benchmark.h>
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,24 +30,17 @@ const bool processors_said = [] {
   return true;
 }();
 
-double children_cpu_seconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The wall time is the figure; the processor time the runs took (cpu_ms, user and system) is
 // beside it, as it suffers less from what else the machine is doing.
 void run_times(benchmark::State& state, const std::vector<std::string>& args, const std::string& out = {}) {
-  const double cpu_before = children_cpu_seconds();
+  const double cpu_before = bench::children_cpu_seconds();
   for (auto _ : state) {
     if (bench::run(args) != 0) {
       state.SkipWithError("the run failed");
       return;
     }
   }
-  state.counters["cpu_ms"] = (children_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = (bench::children_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations());
   if (!out.empty()) state.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
 

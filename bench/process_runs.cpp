@@ -39,6 +39,13 @@ int run(std::vector<std::string> args, bool quiet_errors, long* max_rss_kb) {
   return WEXITSTATUS(status);
 }
 
+double children_cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 namespace {
 
 fs::path work_folder() { return fs::temp_directory_path() / ("kinroll-process-bench-" + std::to_string(::getpid())); }

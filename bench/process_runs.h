@@ -16,6 +16,9 @@ std::string program(const std::string& name);
 // `max_rss_kb`, when given, gets the most memory the process held (kB).
 int run(std::vector<std::string> args, bool quiet_errors = false, long* max_rss_kb = nullptr);
 
+// The CPU time (user and system) of every process this one has waited for, in seconds.
+double children_cpu_seconds();
+
 // The data base of make_database --generate 999 with its options file, made once for every
 // benchmark of the run and removed at exit; empty when it could not be made.
 const std::filesystem::path& data_base_of_999();

@@ -4,7 +4,6 @@
 // page writers, and the processors they may use.
 #include <benchmark/benchmark.h>
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,14 +30,6 @@ SiteSize size_of(const fs::path& folder) {
     ++size.files;
   }
   return size;
-}
-
-// The CPU time of every process this one waited for, in seconds.
-double children_cpu() {
-  rusage usage{};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The processors this benchmark may run on, which the site's page writers take.
@@ -78,12 +69,12 @@ void run_site(benchmark::State& state, Run kind) {
       other_title = !other_title;
       run_args.insert(run_args.end(), {"--title", other_title ? "The other family" : "The family"});
     }
-    const double before = children_cpu();
+    const double before = bench::children_cpu_seconds();
     if (bench::run(run_args) != 0) {
       state.SkipWithError("kinroll site failed");
       break;
     }
-    cpu += children_cpu() - before;
+    cpu += bench::children_cpu_seconds() - before;
   }
   // CPU seconds of the whole site (the program and its page writers) a run.
   state.counters["cpu_s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));

@@ -15,6 +15,8 @@ namespace {
 
 // Large enough that a chart of 999 persons goes out in a few writes.
 constexpr std::size_t kFlushAt = 1 << 16;
+// Room for the lines up to a flush, made once instead of grown line by line.
+constexpr std::size_t kPendingRoom = kFlushAt + (1 << 12);
 
 }  // namespace
 
@@ -44,6 +46,7 @@ LineOutput::~LineOutput() {
 }
 
 void LineOutput::line(const std::string& cp437) {
+  if (pending_.empty()) pending_.reserve(kPendingRoom);
   if (encoding_ == Encoding::utf8)
     console::cp437::append_as_utf8(pending_, cp437);
   else
@@ -53,6 +56,7 @@ void LineOutput::line(const std::string& cp437) {
 }
 
 void LineOutput::raw_line(const std::string& bytes) {
+  if (pending_.empty()) pending_.reserve(kPendingRoom);
   pending_ += bytes;
   pending_ += '\n';
   if (pending_.size() >= kFlushAt) flush();

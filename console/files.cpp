@@ -43,7 +43,10 @@ struct OpenFile {
   TextMode mode = TextMode::input;
   // A record file is read a block at a time: one read for a whole person table instead of a
   // seek and a read per record. The programs never write these files while they hold them.
-  std::string block;
+  // The block is never filled with zeros first (128 KB of them for each file opened).
+  std::unique_ptr<char[]> block;
+  std::size_t block_capacity = 0;
+  std::size_t block_length = 0;  // the bytes read into it
   long block_start = -1;
   // A text file's size as its lines were written; -1 until it is first needed.
   long long written_size = -1;
@@ -282,38 +285,45 @@ bool try_open_records(int number, const std::string& name, int record_length) {
 
 const std::string& read_record(int number, long record_no) {
   OpenFile& f = file(number);
-  f.buffer.assign(static_cast<std::size_t>(f.record_length), '\0');
+  const auto record_length = static_cast<std::size_t>(f.record_length);
   f.last_record = record_no;
-  if (record_no < 1) return f.buffer;
+  if (record_no < 1) return f.buffer.assign(record_length, '\0');
   const long offset = (record_no - 1) * static_cast<long>(f.record_length);
-  const long length = static_cast<long>(f.buffer.size());
-  const long block_end = f.block_start + static_cast<long>(f.block.size());
-  const std::size_t block_size = std::max(kBlockSize, f.buffer.size());
+  const long length = static_cast<long>(record_length);
+  const long block_end = f.block_start + static_cast<long>(f.block_length);
+  const std::size_t block_size = std::max(kBlockSize, record_length);
   // A block that came back short ends where the file ends: a record behind that is code-0
   // characters without asking the disk again (a chart's search runs on to record 999).
-  const bool block_holds_end = f.block.size() < block_size + f.buffer.size();
+  const bool block_holds_end = f.block_length < block_size + record_length;
   const bool in_block =
       f.block_start >= 0 && offset >= f.block_start && (offset + length <= block_end || block_holds_end);
   if (!in_block) {
     // Blocks start on a multiple of their size, and reach one record past it, so a walk that
     // goes back and forth in the file reads each part once.
     const long start = offset - offset % static_cast<long>(kBlockSize);
-    f.block.resize(block_size + f.buffer.size());
+    if (f.block_capacity < block_size + record_length) {
+      f.block_capacity = block_size + record_length;
+      f.block = std::make_unique_for_overwrite<char[]>(f.block_capacity);
+    }
     ssize_t got = -1;
     do {
-      got = ::pread(::fileno(f.handle.get()), f.block.data(), f.block.size(), static_cast<off_t>(start));
+      got = ::pread(::fileno(f.handle.get()), f.block.get(), block_size + record_length, static_cast<off_t>(start));
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
       f.block_start = -1;
+      f.buffer.assign(record_length, '\0');
       file_failure_end(f.name, f.path, errno);
     }
-    f.block.resize(static_cast<std::size_t>(got));
+    f.block_length = static_cast<std::size_t>(got);
     f.block_start = start;
   }
   // Past the end the record keeps its code-0 characters, a short last record is padded with them.
-  const long available = std::min(length, f.block_start + static_cast<long>(f.block.size()) - offset);
+  const long available = std::min(length, f.block_start + static_cast<long>(f.block_length) - offset);
   if (available > 0)
-    f.block.copy(f.buffer.data(), static_cast<std::size_t>(available), static_cast<std::size_t>(offset - f.block_start));
+    f.buffer.assign(f.block.get() + (offset - f.block_start), static_cast<std::size_t>(available));
+  else
+    f.buffer.clear();
+  f.buffer.resize(record_length, '\0');
   return f.buffer;
 }
 

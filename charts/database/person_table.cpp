@@ -51,8 +51,7 @@ const PersonEntry& person(int n) {
   return (n < 0 || n > kMaxPersons) ? person_table[0] : person_table[static_cast<std::size_t>(n)];
 }
 
-std::string table_name(const std::string& name_field) {
-  std::string name = name_field;
+std::string table_name(std::string name) {
   // A short last record is padded with code 0, so those count as padding like blanks.
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
   return name.empty() ? " " : name;

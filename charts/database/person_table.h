@@ -39,7 +39,7 @@ void report_empty_data_base();
 
 // The name as the table keeps it: the name field without trailing blanks and code-0
 // characters; a field with no printable character (codes 33-126, 128-254) is one blank.
-std::string table_name(const std::string& name_field);
+std::string table_name(std::string name_field);
 
 void reset_person_table();
 

@@ -33,13 +33,14 @@ const std::string& blank_note_record() {
 
 std::string field_text(const std::string& record, Field f) {
   if (f.width <= 0) return "";
-  std::string text(static_cast<std::size_t>(f.width), ' ');
-  if (f.position < 1) return text;
+  const auto width = static_cast<std::size_t>(f.width);
+  if (f.position < 1) return std::string(width, ' ');
   const std::size_t start = static_cast<std::size_t>(f.position - 1);
+  std::string text = start < record.size() ? record.substr(start, width) : std::string();
+  text.resize(width, ' ');
   // Code 0 (a record read past the end of its file) holds no character: it shows as a blank,
   // so it never reaches a report line, the printer or the Diskette-File as a NUL byte.
-  for (std::size_t i = 0; i < text.size() && start + i < record.size(); ++i)
-    text[i] = record[start + i] == '\0' ? ' ' : record[start + i];
+  std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
 }
 
