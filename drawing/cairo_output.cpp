@@ -44,7 +44,6 @@ cairo_font_face_t* cairo_face(const FontFace& face) {
   static_cast<void>(registered);
   cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(face.face, 0);
   check_cairo(cairo_font_face_status(made), "cannot set text");
-  if (face.synthetic_bold) cairo_ft_font_face_set_synthesize(made, CAIRO_FT_SYNTHESIZE_BOLD);
   cairo_faces().emplace_back(&face, made);
   return made;
 }

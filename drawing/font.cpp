@@ -72,8 +72,6 @@ std::optional<FontFace> open_face(const std::string& file, int index, const char
     return std::nullopt;
   }
   FontFace found;
-  found.file = file;
-  found.index = index;
   found.face = face;
   for (int c = 1; c < 256; ++c) {
     const FT_UInt glyph = FT_Get_Char_Index(face, console::cp437::to_unicode(static_cast<unsigned char>(c)));
@@ -84,15 +82,13 @@ std::optional<FontFace> open_face(const std::string& file, int index, const char
   return found;
 }
 
-// A family without a bold face has its regular face emboldened.
+// A family without a bold face sets its bold text in the regular face, as it measures it.
 template <typename Open>
 std::optional<Font> font_of(const char* family, Open open) {
   const std::optional<FontFace> regular = open(false);
   if (!regular) return std::nullopt;
   const std::optional<FontFace> bold = open(true);
-  Font font{family, *regular, bold ? *bold : *regular};
-  if (!bold) font.bold.synthetic_bold = true;
-  return font;
+  return Font{family, *regular, bold ? *bold : *regular};
 }
 
 std::optional<Font> font_in_the_folder(const Wanted& wanted) {
@@ -116,12 +112,9 @@ std::optional<FontFace> matched_face(const char* family, bool bold) {
   std::optional<FontFace> face;
   FcChar8* file = nullptr;
   int index = 0;
-  FcBool embolden = FcFalse;
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
     face = open_face(reinterpret_cast<const char*>(file), index, family);
-    if (face) face->synthetic_bold = embolden == FcTrue;
   }
   FcPatternDestroy(match);
   return face;

@@ -13,11 +13,8 @@ namespace drawing {
 
 enum class FontStyle { proportional, monospace };
 
-// One face of a font: its file and what text is measured with.
+// One face of a font, opened from its file, and what text is measured with.
 struct FontFace {
-  std::string file;
-  int index = 0;               // the face in a font collection
-  bool synthetic_bold = false; // the family has no bold face: the regular one is emboldened
   FT_FaceRec_* face = nullptr;
   std::array<double, 256> advances{};  // each code page 437 character's advance, in ems
 };
