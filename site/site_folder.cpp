@@ -260,6 +260,8 @@ SiteFolder::~SiteFolder() {
   }
   if (lock_ >= 0) ::close(lock_);
   if (old_ >= 0) ::close(old_);
+  for (const auto& [name, fd] : old_folders_)
+    if (fd >= 0) ::close(fd);
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &before_[i], nullptr);
 }
 
@@ -312,9 +314,30 @@ void SiteFolder::write(std::string_view relative, std::string_view bytes) {
   made_.push_back(std::move(name));
 }
 
+int SiteFolder::old_folder(const std::string& relative) {
+  for (const auto& [name, fd] : old_folders_)
+    if (name == relative) return fd;
+  // Each folder on the way is opened without following a link, so that only the old site's
+  // own files are compared and linked, never one a link leads to.
+  int fd = ::fcntl(old_, F_DUPFD_CLOEXEC, 0);
+  for (std::size_t from = 0; fd >= 0 && from < relative.size();) {
+    const std::size_t slash = std::min(relative.find('/', from), relative.size());
+    const int inner = ::openat(fd, relative.substr(from, slash - from).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    ::close(fd);
+    fd = inner;
+    from = slash + 1;
+  }
+  old_folders_.emplace_back(relative, fd);
+  return fd;
+}
+
 bool SiteFolder::link_unchanged(const std::string& relative, std::string_view bytes) {
   if (old_ < 0) return false;
-  const int fd = ::openat(old_, relative.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const std::size_t slash = relative.rfind('/');
+  const int folder = slash == std::string::npos ? old_ : old_folder(relative.substr(0, slash));
+  const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  if (folder < 0) return false;
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat old {};
   bool same = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 && old.st_uid == new_owner_ &&
@@ -328,7 +351,7 @@ bool SiteFolder::link_unchanged(const std::string& relative, std::string_view by
     done += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
   }
   ::close(fd);
-  if (!same || ::linkat(old_, relative.c_str(), lock_, relative.c_str(), 0) != 0) return false;
+  if (!same || ::linkat(folder, name.c_str(), lock_, relative.c_str(), 0) != 0) return false;
   // The name may have been given another file since it was compared: then it is written.
   struct stat linked {};
   if (::fstatat(lock_, relative.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == old.st_dev &&

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace site {
@@ -67,12 +68,15 @@ class SiteFolder {
   // it keeps its time, as a web server's or a copying tool's view of it should, and the old
   // site's removal has one file fewer to free. False where it is not so.
   bool link_unchanged(const std::string& relative, std::string_view bytes);
+  // The old site's folder `relative` ("persons"), opened once; -1 where it is not a folder.
+  int old_folder(const std::string& relative);
 
   int lock_ = -1;  // the temporary folder, locked while this run lives
   int old_ = -1;   // the site being replaced, while it is
   uid_t new_owner_ = 0;
   gid_t new_group_ = 0;
   mode_t new_mode_ = 0;
+  std::vector<std::pair<std::string, int>> old_folders_;
   std::vector<char> compared_;
   std::vector<std::string> made_;  // what write() and make_folder() made, for the list
   std::function<void(std::string_view, std::string_view)> relay_;

@@ -255,22 +255,28 @@ TEST_F(SiteCommandTest, AReplacedSitesUnchangedPagesAreKeptAndEveryOtherPageIsWr
   fs::permissions("site/persons/7.html", fs::perms::owner_read | fs::perms::owner_write);
   fs::create_hard_link("site/search.js", "saved-search.js");
   write_file("saved-search.js", "the user's copy");
+  fs::rename("site/persons/9.html", "page-9.html");
+  fs::create_symlink(fs::absolute("page-9.html"), "site/persons/9.html");
   std::map<std::string, ino_t> before;
   for (const auto& [name, bytes] : folder_files("site")) before[name] = inode("site/" + name);
+  before["persons/9.html"] = inode("site/persons/9.html");
 
   const CommandResult forced = kinroll({"site", "--data", "data", "-o", "site", "--force"});
   ASSERT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(folder_files("site"), folder_files("fresh"));
   EXPECT_EQ(read_file("saved-search.js"), "the user's copy");
+  EXPECT_EQ(read_file("page-9.html"), read_file("fresh/persons/9.html"));
+  EXPECT_EQ(fs::hard_link_count("page-9.html"), 1u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("site/persons/9.html")));
   const auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
   for (const auto& [name, bytes] : folder_files("site")) {
     SCOPED_TRACE(name);
     EXPECT_EQ(mode("site/" + name), mode("fresh/" + name));
-    const bool remade = name == "persons/3.html" || name == "persons/7.html" || name == "search.js";
+    const bool remade = name == "persons/3.html" || name == "persons/7.html" || name == "persons/9.html" || name == "search.js";
     EXPECT_EQ(inode("site/" + name) == before.at(name), !remade);
   }
   EXPECT_EQ(fs::hard_link_count("site/persons/1.html"), 1u);
-  EXPECT_EQ(here(), (std::set<std::string>{"data", "site", "fresh", "saved-search.js"}));
+  EXPECT_EQ(here(), (std::set<std::string>{"data", "site", "fresh", "saved-search.js", "page-9.html"}));
 }
 
 TEST_F(SiteCommandTest, TheFoldersOfEndedRunsAreClearedAndWhatTheyHeldOfTheUsersPutBack) {
