@@ -192,11 +192,12 @@ bool same_file(const std::string& a, const std::string& b) {
   struct stat x {}, y {};
   if (::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino)
     return true;
+  // The names first: resolving the folders takes a look at every folder above them.
+  if (!same_name_ignoring_case(fs::path(a).filename().string(), fs::path(b).filename().string())) return false;
   std::error_code ec1, ec2;
   const fs::path folder_a = fs::weakly_canonical(fs::absolute(a).parent_path(), ec1);
   const fs::path folder_b = fs::weakly_canonical(fs::absolute(b).parent_path(), ec2);
-  return !ec1 && !ec2 && folder_a == folder_b &&
-         same_name_ignoring_case(fs::path(a).filename().string(), fs::path(b).filename().string());
+  return !ec1 && !ec2 && folder_a == folder_b;
 }
 
 int open_data_folder_file(const std::string& path, int flags, std::string& refusal) {
