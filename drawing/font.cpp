@@ -54,32 +54,23 @@ FT_Library freetype() {
   return library;
 }
 
-bool covers_code_page(FT_Face face) {
-  for (int c = 1; c < 256; ++c) {
-    if (FT_Get_Char_Index(face, console::cp437::to_unicode(static_cast<unsigned char>(c))) == 0) return false;
-  }
-  return true;
-}
-
 // The face of `file` when it is of `family` and covers the code page, with every character's
 // advance in ems: unhinted, as the pictures set text, a width is the sum of its advances.
 std::optional<FontFace> open_face(const std::string& file, int index, const char* family) {
   FT_Face face = nullptr;
   if (FT_New_Face(freetype(), file.c_str(), index, &face) != 0) return std::nullopt;
-  if (face->family_name == nullptr || std::string(face->family_name) != family || face->units_per_EM == 0 ||
-      !covers_code_page(face)) {
-    FT_Done_Face(face);
-    return std::nullopt;
-  }
   FontFace found;
   found.face = face;
-  for (int c = 1; c < 256; ++c) {
+  bool usable = face->family_name != nullptr && std::string(face->family_name) == family && face->units_per_EM != 0;
+  for (int c = 1; usable && c < 256; ++c) {
     const FT_UInt glyph = FT_Get_Char_Index(face, console::cp437::to_unicode(static_cast<unsigned char>(c)));
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0)
-      found.advances[static_cast<std::size_t>(c)] = static_cast<double>(advance) / face->units_per_EM;
+    usable = glyph != 0 && FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0;
+    found.advances[static_cast<std::size_t>(c)] = static_cast<double>(advance) / face->units_per_EM;
   }
-  return found;
+  if (usable) return found;
+  FT_Done_Face(face);
+  return std::nullopt;
 }
 
 // A family without a bold face sets its bold text in the regular face, as it measures it.
