@@ -1,6 +1,7 @@
 // The editing core on the 999-person data base: one change committed with every file written
 // (person, place and note pad file, identities, undo entry, journal), with its fsyncs and
-// without them (the work apart from the disk's), and a reorganisation of all 999 persons.
+// without them (the work apart from the disk's), and a reorganisation of all 999 persons, in
+// memory and committed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -77,6 +78,17 @@ BENCHMARK(BM_EditOneChangeOf999PersonsWithoutFsync)->Unit(benchmark::kMillisecon
 
 // The reorganisation of all 999 persons in memory, an early person made the child of a late one
 // (one that does not descend from it) so that many move.
+editing::DataBase out_of_sequence_of(const editing::Store& store) {
+  editing::DataBase out_of_sequence = store.data();
+  bool linked = false;
+  for (int child = 1; child <= 20 && !linked; ++child)
+    for (int parent = out_of_sequence.count(); parent > 900 && !linked; --parent) {
+      linked = editing::set_parents(out_of_sequence, child, 0, parent).ok() ||
+               editing::set_parents(out_of_sequence, child, parent, 0).ok();
+    }
+  return out_of_sequence;
+}
+
 void BM_ReorganiseOf999Persons(benchmark::State& state) {
   const fs::path folder = fresh_copy("reorganise");
   std::string problem;
@@ -85,13 +97,7 @@ void BM_ReorganiseOf999Persons(benchmark::State& state) {
     state.SkipWithError(("the data base could not be opened: " + problem).c_str());
     return;
   }
-  editing::DataBase out_of_sequence = store->data();
-  bool linked = false;
-  for (int child = 1; child <= 20 && !linked; ++child)
-    for (int parent = out_of_sequence.count(); parent > 900 && !linked; --parent) {
-      linked = editing::set_parents(out_of_sequence, child, 0, parent).ok() ||
-               editing::set_parents(out_of_sequence, child, parent, 0).ok();
-    }
+  const editing::DataBase out_of_sequence = out_of_sequence_of(*store);
   std::size_t moved = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,5 +109,32 @@ void BM_ReorganiseOf999Persons(benchmark::State& state) {
   state.counters["moved"] = static_cast<double>(moved);
 }
 BENCHMARK(BM_ReorganiseOf999Persons)->Unit(benchmark::kMillisecond);
+
+// The reorganisation of all 999 persons committed, and its undo, without fsync: both renumber
+// the note pad records, so each goes in place in the three stages a reader reads whole.
+void BM_ReorganiseOf999PersonsCommittedAndUndone(benchmark::State& state) {
+  const fs::path folder = fresh_copy("reorganise-committed");
+  std::string problem;
+  WithoutFsync fs;
+  auto store = folder.empty() ? nullptr : editing::Store::open(folder.string(), "bench", problem, fs);
+  if (!store) {
+    state.SkipWithError(("the data base could not be opened: " + problem).c_str());
+    return;
+  }
+  if (const std::string failed = store->commit(out_of_sequence_of(*store), "out of sequence"); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    editing::DataBase db = store->data();
+    editing::reorganise(db);
+    std::string undone;
+    if (const std::string failed = store->commit(db, "reorganise"); !failed.empty() || !(problem = store->undo(undone)).empty()) {
+      state.SkipWithError((failed + problem).c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ReorganiseOf999PersonsCommittedAndUndone)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

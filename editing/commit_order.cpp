@@ -41,7 +41,18 @@ void each_person_record(std::string_view db1, Visit visit) {
   for (std::size_t at = 0; at + length <= db1.size(); at += length) visit(db1.substr(at, length));
 }
 
-int number_in(std::string_view record, charts::Field f) { return charts::field_value(record, f); }
+// The number in field `f` as the charts read it; a field of digits alone, as every writer
+// writes it, is read here at once.
+int number_in(std::string_view record, charts::Field f) {
+  const std::size_t at = static_cast<std::size_t>(f.position - 1), width = static_cast<std::size_t>(f.width);
+  if (at + width > record.size()) return charts::field_value(record, f);
+  int value = 0;
+  for (const char c : record.substr(at, width)) {
+    if (c < '0' || c > '9') return charts::field_value(record, f);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 bool in_range(int k) { return k >= 1 && k <= kHighestNumber; }
 
@@ -70,8 +81,8 @@ Chains chains_of(const std::string& db1, const Records& file, bool notes) {
 
 // The numbers of the records a person file leads to in one file, as a table by number. (A
 // chain that meets a record already counted goes on as the walk that counted it went on.)
-std::vector<bool> numbers_of(const std::string& db1, const Records& file, bool notes) {
-  std::vector<bool> used(kHighestNumber + 1, false);
+std::vector<char> numbers_of(const std::string& db1, const Records& file, bool notes) {
+  std::vector<char> used(kHighestNumber + 1, false);
   each_person_record(db1, [&](std::string_view record) {
     if (!notes) {
       for (const charts::Field f : kPlaceFields)
@@ -105,9 +116,9 @@ std::string joined(const std::vector<std::string>& records) {
 FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, const std::string& next_db1,
                    const std::string& next_bytes, std::size_t length, bool notes) {
   const Records now(now_bytes, length), next(next_bytes, length);
-  const std::vector<bool> now_used = numbers_of(now_db1, now, notes), next_used = numbers_of(next_db1, next, notes);
+  const std::vector<char> now_used = numbers_of(now_db1, now, notes), next_used = numbers_of(next_db1, next, notes);
   auto reads_alike = [&](int k) { return now.read(k) == next.read(k); };
-  auto alike_where = [&](const std::vector<bool>& used) {
+  auto alike_where = [&](const std::vector<char>& used) {
     for (int k = 1; k <= kHighestNumber; ++k)
       if (used[static_cast<std::size_t>(k)] && !reads_alike(k)) return false;
     return true;
@@ -175,8 +186,8 @@ std::string count_text(std::size_t n) {
 std::string no_room(const char* file, const char* records, const std::string& now_db1, const std::string& now_bytes,
                     const std::string& next_db1, const std::string& next_bytes, std::size_t length, bool notes) {
   const Records now(now_bytes, length), next(next_bytes, length);
-  const std::vector<bool> now_used = numbers_of(now_db1, now, notes);
-  const std::vector<bool> next_used = numbers_of(next_db1, next, notes);
+  const std::vector<char> now_used = numbers_of(now_db1, now, notes);
+  const std::vector<char> next_used = numbers_of(next_db1, next, notes);
   return std::string("the ") + file + " has no room for this change: the " +
          count_text(static_cast<std::size_t>(std::count(now_used.begin(), now_used.end(), true))) + " " + records +
          " the data base uses now and the " +
@@ -215,11 +226,12 @@ CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
     order.problem = no_room("note pad file", "note records", now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
     return order;
   }
-  std::string placed2 = now.db2, placed4 = now.db4;
-  auto place = [&](const char* key, std::string& placed, const std::string& bytes) {
-    if (bytes == placed) return;
+  // The place and note pad files in place as the stages go on.
+  const std::string *placed2 = &now.db2, *placed4 = &now.db4;
+  auto place = [&](const char* key, const std::string*& placed, const std::string& bytes) {
+    if (bytes == *placed) return;
     order.placements.push_back({key, bytes});
-    placed = bytes;
+    placed = &bytes;
   };
   const bool copies = !places.moved.empty() || !notes.moved.empty();
   place("DB2", placed2, places.first());
@@ -231,7 +243,7 @@ CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
     place("DB4", placed4, notes.second());
     order.placements.push_back({"DB1", next.db1});
   }
-  if (placed2 != next.db2 || placed4 != next.db4) {
+  if (*placed2 != next.db2 || *placed4 != next.db4) {
     order.placements.push_back({"", ""});
     place("DB2", placed2, next.db2);
     place("DB4", placed4, next.db4);

@@ -291,9 +291,9 @@ std::string Store::read_data_base() {
     if (std::string problem = fs_.read(*paths[i], bytes[i], missing); !problem.empty()) return problem;
     if (missing && i == 0) return "there is no data base in " + shown(files_.folder) + ": `kinroll init` makes one";
   }
-  current_db1_ = bytes[0];
-  current_db2_ = bytes[1];
-  current_db4_ = bytes[2];
+  current_files_.db1 = bytes[0];
+  current_files_.db2 = bytes[1];
+  current_files_.db4 = bytes[2];
   if (std::string problem = decode_data_base(bytes[0], bytes[1], bytes[2], current_); !problem.empty()) return problem;
   std::string gid;
   bool missing = true;
@@ -301,7 +301,7 @@ std::string Store::read_data_base() {
   has_identities_file_ = !missing;
   if (!missing) {
     std::string problem;
-    current_.identities = decode_identities(gid, current_db1_, current_.count(), problem);
+    current_.identities = decode_identities(gid, current_files_.db1, current_.count(), problem);
     if (!problem.empty()) warnings_.push_back(problem);
   }
   return "";
@@ -376,13 +376,13 @@ std::string Store::commit(const DataBase& changed, const std::string& descriptio
 // caller puts the new one's alone in place after the last.
 std::string Store::placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
                               const Write& undo_entry, std::vector<Write>& writes) {
-  CommitOrder order = commit_order({current_db1_, current_db2_, current_db4_}, next);
+  CommitOrder order = commit_order(current_files_, next);
   if (!order.problem.empty()) return order.problem;
   std::string each;
   for (const Placement& p : order.placements)
-    if (identities && p.key == "DB1" && p.bytes != current_db1_) each += encode_identities(next_identities, p.bytes);
+    if (identities && p.key == "DB1" && p.bytes != current_files_.db1) each += encode_identities(next_identities, p.bytes);
   if (!each.empty())
-    each += encode_identities(has_identities_file_ ? current_.identities : std::vector<Identity>{}, current_db1_);
+    each += encode_identities(has_identities_file_ ? current_.identities : std::vector<Identity>{}, current_files_.db1);
   bool before_person_file = true;
   for (Placement& p : order.placements) {
     if (p.key == "DB1" && std::exchange(before_person_file, false)) {
@@ -396,26 +396,26 @@ std::string Store::placements(const RecordFiles& next, const std::vector<Identit
 
 std::string Store::commit_with(const DataBase& changed, const std::string& description, bool with_options) {
   std::vector<Write> writes;
-  const std::string db1 = encode_persons(changed);
-  const std::string db2 = encode_places(changed), db4 = encode_notes(changed);
+  RecordFiles next{encode_persons(changed), encode_places(changed), encode_notes(changed)};
+  const std::string &db1 = next.db1, &db2 = next.db2, &db4 = next.db4;
   const bool any_identity = std::any_of(changed.identities.begin(), changed.identities.end(), [](const Identity& i) { return !i.empty(); });
   // The undo entry: the person file and identities as they were, and how long the place and
   // note pad files were, or all of them where the change does more than add records behind.
-  const std::string old_gid = has_identities_file_ ? encode_identities(current_, current_db1_) : "";
-  const std::string& old_db2 = current_db2_;
-  const std::string& old_db4 = current_db4_;
+  const std::string old_gid = has_identities_file_ ? encode_identities(current_, current_files_.db1) : "";
+  const std::string& old_db2 = current_files_.db2;
+  const std::string& old_db4 = current_files_.db4;
   const bool whole2 = db2.compare(0, old_db2.size(), old_db2) != 0;
   const bool whole4 = db4.compare(0, old_db4.size(), old_db4) != 0;
   std::ostringstream entry;
-  entry << kUndoMark << "\nwhat\t" << description << "\ndb1\t" << current_db1_.size() << "\ngid\t"
+  entry << kUndoMark << "\nwhat\t" << description << "\ndb1\t" << current_files_.db1.size() << "\ngid\t"
         << (has_identities_file_ ? static_cast<long>(old_gid.size()) : -1L) << "\ndb2\t" << (whole2 ? "whole" : "length")
         << "\t" << old_db2.size() << "\ndb4\t" << (whole4 ? "whole" : "length") << "\t" << old_db4.size() << "\n\n"
-        << current_db1_ << old_gid << (whole2 ? old_db2 : "") << (whole4 ? old_db4 : "");
+        << current_files_.db1 << old_gid << (whole2 ? old_db2 : "") << (whole4 ? old_db4 : "");
   const Path history = files_.folder / kHistoryFolder;
   const std::vector<int> entries = history_entries(fs_, history);
   const int number = entries.empty() ? 1 : entries.back() + 1;
   const bool identities = any_identity || has_identities_file_;
-  if (std::string problem = placements({db1, db2, db4}, changed.identities, identities,
+  if (std::string problem = placements(next, changed.identities, identities,
                                        {"UND/" + entry_name(number), entry.str()}, writes);
       !problem.empty())
     return problem;
@@ -427,9 +427,7 @@ std::string Store::commit_with(const DataBase& changed, const std::string& descr
   if (std::string problem = run_commit(writes, description); !problem.empty()) return problem;
   current_ = changed;
   current_.places_rewritten = current_.notes_rewritten = false;
-  current_db1_ = db1;
-  current_db2_ = db2;
-  current_db4_ = db4;
+  current_files_ = std::move(next);
   has_identities_file_ = has_identities_file_ || any_identity;
   files_.has_options = files_.has_options || with_options;
   return "";
@@ -474,8 +472,8 @@ std::string Store::undo(std::string& undone) {
   };
   const std::string db1 = take(db1_size);
   const std::string gid = take(gid_size);
-  const std::string& current2 = current_db2_;
-  const std::string& current4 = current_db4_;
+  const std::string& current2 = current_files_.db2;
+  const std::string& current4 = current_files_.db4;
   std::string db2 = db2_kind == "whole" ? take(db2_size) : current2.substr(0, static_cast<std::size_t>(db2_size));
   std::string db4 = db4_kind == "whole" ? take(db4_size) : current4.substr(0, static_cast<std::size_t>(db4_size));
   if (db2_kind != "whole" && (current2.size() < static_cast<std::size_t>(db2_size) || current4.size() < static_cast<std::size_t>(db4_size)))
@@ -497,9 +495,9 @@ std::string Store::undo(std::string& undone) {
   writes.push_back({"remove UND/" + name, ""});
   if (std::string problem = run_commit(writes, "undo: " + what); !problem.empty()) return problem;
   current_ = std::move(restored);
-  current_db1_ = db1;
-  current_db2_ = db2;
-  current_db4_ = db4;
+  current_files_.db1 = db1;
+  current_files_.db2 = db2;
+  current_files_.db4 = db4;
   has_identities_file_ = gid_size >= 0;
   undone = what;
   return "";

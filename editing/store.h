@@ -111,7 +111,7 @@ class Store {
   DataFolder files_;
   int lock_fd_;
   DataBase current_;
-  std::string current_db1_, current_db2_, current_db4_;  // the files' bytes as they are
+  RecordFiles current_files_;  // the files' bytes as they are
   bool has_identities_file_ = false;
   std::vector<std::string> warnings_;
   int temporary_count_ = 0;
