@@ -270,15 +270,25 @@ std::unique_ptr<Store> Store::open(const std::string& folder, const std::string&
   DataFolder files = data_folder(folder, problem);
   if (!problem.empty()) return nullptr;
   // A person file that is there but no regular file is refused by the read, with its name.
-  std::error_code ec;
-  if (!files.has_options || !std::filesystem::exists(std::filesystem::symlink_status(files.db1, ec))) {
+  auto no_data_base = [&] {
+    std::error_code ec;
+    if (files.has_options && std::filesystem::exists(std::filesystem::symlink_status(files.db1, ec))) return false;
     problem = "there is no data base in " + shown(files.folder) + ": `kinroll init " + shown(files.folder) + "` makes one";
-    return nullptr;
-  }
+    return true;
+  };
+  // A writer that died after the commit point of a first data base left its person file (and
+  // options file) still to be put in place by its journal.
+  const bool journal_left = is_file(files.folder / kJournalFile);
+  if (!journal_left && no_data_base()) return nullptr;
   const int fd = take_lock(files.folder, holder, problem);
   if (fd < 0) return nullptr;
-  std::unique_ptr<Store> store(new Store(fs, std::move(files), fd));
+  std::unique_ptr<Store> store(new Store(fs, files, fd));
   if (problem = recover(fs, store->files_); !problem.empty()) return nullptr;
+  if (journal_left) {
+    files = data_folder(folder, problem);
+    if (!problem.empty() || no_data_base()) return nullptr;
+    store->files_ = files;
+  }
   if (problem = store->read_data_base(); !problem.empty()) return nullptr;
   return store;
 }
@@ -370,12 +380,12 @@ std::string Store::commit(const DataBase& changed, const std::string& descriptio
 }
 
 // The writes that put `next` in place of the files as they are, in the order commit_order
-// gives, with `undo_entry` (when it names one) in place before the first person file. Where
+// gives, with the writes `first` in place before the first person file. Where
 // identities are kept, the identities file goes in place there too, with the identities of
 // each person file a reader may meet (a reader takes those of the person file it read); the
 // caller puts the new one's alone in place after the last.
 std::string Store::placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
-                              const Write& undo_entry, std::vector<Write>& writes) {
+                              const std::vector<Write>& first, std::vector<Write>& writes) {
   CommitOrder order = commit_order(current_files_, next);
   if (!order.problem.empty()) return order.problem;
   std::string each;
@@ -387,7 +397,7 @@ std::string Store::placements(const RecordFiles& next, const std::vector<Identit
   for (Placement& p : order.placements) {
     if (p.key == "DB1" && std::exchange(before_person_file, false)) {
       if (!each.empty()) writes.push_back({"GID", each});
-      if (!undo_entry.key.empty()) writes.push_back(undo_entry);
+      writes.insert(writes.end(), first.begin(), first.end());
     }
     writes.push_back({p.key, std::move(p.bytes)});
   }
@@ -415,13 +425,13 @@ std::string Store::commit_with(const DataBase& changed, const std::string& descr
   const std::vector<int> entries = history_entries(fs_, history);
   const int number = entries.empty() ? 1 : entries.back() + 1;
   const bool identities = any_identity || has_identities_file_;
-  if (std::string problem = placements(next, changed.identities, identities,
-                                       {"UND/" + entry_name(number), entry.str()}, writes);
-      !problem.empty())
+  // A new options file goes in before the person file too: without it there is no data base.
+  std::vector<Write> first{{"UND/" + entry_name(number), entry.str()}};
+  if (with_options) first.push_back({"OPT", options_file()});
+  if (std::string problem = placements(next, changed.identities, identities, first, writes); !problem.empty())
     return problem;
   if (identities) writes.push_back({"GID", encode_identities(changed, db1)});
   if (std::string problem = fs_.make_folder(history); !problem.empty()) return problem + "; the data base is as it was";
-  if (with_options) writes.push_back({"OPT", options_file()});
   // The oldest entries beyond the depth of the history go with the same commit.
   for (std::size_t i = 0; i + kUndoDepth <= entries.size(); ++i) writes.push_back({"remove UND/" + entry_name(entries[i]), ""});
   if (std::string problem = run_commit(writes, description); !problem.empty()) return problem;
@@ -542,10 +552,13 @@ std::string commit_new_data_base(const std::string& folder, const RecordFiles& f
   } else {
     std::vector<Store::Write> writes{{"DB2", files.db2}, {"DB4", files.db4}};
     const std::string db1 = encode_persons(db);
-    if (std::any_of(db.identities.begin(), db.identities.end(), [](const Identity& i) { return !i.empty(); }))
-      writes.push_back({"GID", encode_identities(db, db1)});
-    writes.push_back({"DB1", db1});
+    const bool identities =
+        std::any_of(db.identities.begin(), db.identities.end(), [](const Identity& i) { return !i.empty(); });
+    // Before the person file is there a reader reads none, whose identities are none.
+    if (identities) writes.push_back({"GID", encode_identities(db, db1) + encode_identities(std::vector<Identity>{}, "")});
     if (!where.has_options) writes.push_back({"OPT", options_file()});
+    writes.push_back({"DB1", db1});
+    if (identities) writes.push_back({"GID", encode_identities(db, db1)});
     problem = store.run_commit(writes, description);
   }
   if (warnings) *warnings = store.warnings_;

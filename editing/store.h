@@ -105,7 +105,7 @@ class Store {
   std::string read_data_base();
   std::string commit_with(const DataBase& changed, const std::string& description, bool with_options);
   std::string placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
-                         const Write& undo_entry, std::vector<Write>& writes);
+                         const std::vector<Write>& first, std::vector<Write>& writes);
   std::string run_commit(const std::vector<Write>& writes, const std::string& log_line);
   FileSystem& fs_;
   DataFolder files_;

@@ -14,6 +14,7 @@
 
 #include "charts/charts/chart_run.h"
 #include "charts/database/data_base_check.h"
+#include "console/console.h"
 #include "editing/operations.h"
 #include "tests/editing/editing_support.h"
 
@@ -41,7 +42,14 @@ Files files_of(const std::string& folder) {
 }
 
 std::vector<std::string> check_lines(const std::string& folder) {
-  charts::read_options_of_folder(folder);
+  try {
+    charts::read_options_of_folder(folder);
+  } catch (const console::ProgramEnd& end) {
+    // What `kinroll check` says of a folder without a data base, the folder's name left out.
+    std::string said = end.message;
+    for (std::size_t at; (at = said.find(folder + "/")) != std::string::npos;) said.erase(at, folder.size() + 1);
+    return {said};
+  }
   const charts::DataBaseCheck check = charts::check_data_base(folder);
   std::vector<std::string> lines = check.unreadable;
   for (const auto& f : check.findings) lines.push_back(charts::finding_line(f));
@@ -55,6 +63,8 @@ std::vector<std::string> check_lines(const std::string& folder) {
 // data base check finds.
 std::vector<std::string> seen_by_reader(const std::string& folder) {
   namespace field = charts::person_field;
+  // Without a person file a reader reads no data base, whatever else is there.
+  if (!fs::exists(folder + "/KINROL.DB1")) return {"no data base"};
   auto bytes_of = [&](const char* name) { return fs::exists(folder + "/" + name) ? read_file(folder + "/" + name) : ""; };
   const std::string db1 = bytes_of("KINROL.DB1"), db2 = bytes_of("KINROL.DB2"), db4 = bytes_of("KINROL.DB4");
   auto record = [](const std::string& file, int k, std::size_t length) {
@@ -165,6 +175,17 @@ const std::map<std::string, Change>& changes() {
       return store.undo(undone);
     });
   };
+  static const Change new_data_base = [](const std::string& folder, editing::FileSystem& fs) {
+    editing::DataBaseContents contents;
+    contents.places = {"Hamburg"};
+    editing::PersonRecord anna;
+    anna.sex = '2', anna.name = "Anna Lind", anna.birth_place = 1, anna.notes = {"From Hamburg"};
+    contents.persons = {anna};
+    std::vector<std::string> warnings;
+    const std::string problem = editing::commit_new_data_base(folder, editing::encode_data_base(contents), {{"@I1@", 6, 4}},
+                                                              "test", "import", fs, &warnings);
+    return problem.empty() && !warnings.empty() ? warnings.back() : problem;
+  };
   static const std::map<std::string, Change> all{
       {"marry with a new place",
        [](const std::string& folder, editing::FileSystem& fs) {
@@ -197,19 +218,10 @@ const std::map<std::string, Change>& changes() {
       {"undo", undo},
       {"undo a reorganisation", undo},
       {"undo a whole new data base", undo},
-      // What the GEDCOM import does: a whole data base, with identities, over the old one.
-      {"a whole new data base",
-       [](const std::string& folder, editing::FileSystem& fs) {
-         editing::DataBaseContents contents;
-         contents.places = {"Hamburg"};
-         editing::PersonRecord anna;
-         anna.sex = '2', anna.name = "Anna Lind", anna.birth_place = 1, anna.notes = {"From Hamburg"};
-         contents.persons = {anna};
-         std::vector<std::string> warnings;
-         const std::string problem = editing::commit_new_data_base(folder, editing::encode_data_base(contents), {{"@I1@", 6, 4}},
-                                                                   "test", "import", fs, &warnings);
-         return problem.empty() && !warnings.empty() ? warnings.back() : problem;
-       }},
+      // What the GEDCOM import does: a whole data base, with identities, over the old one or
+      // into an empty folder.
+      {"a whole new data base", new_data_base},
+      {"a whole new data base in an empty folder", new_data_base},
   };
   return all;
 }
@@ -397,6 +409,10 @@ const std::map<std::string, std::string> undone_change{{"undo", "marry with a ne
 // The sample family in `folder`, with the change made that the undo `name` takes back.
 void prepare(const std::string& folder, const std::string& name) {
   fs::remove_all(folder);
+  if (name.find("empty folder") != std::string::npos) {
+    fs::create_directories(folder);
+    return;
+  }
   copy_sample(folder);
   editing::FaultyFileSystem quick(0, editing::Fault::fail);
   if (const auto before = undone_change.find(name); before != undone_change.end()) {
@@ -443,18 +459,25 @@ TEST_F(StoreTest, AChangeStoppedOrFailedAtAnyWriteLeavesTheOldOrTheNewDataBaseFo
         }
         // What a reader sees before any writer comes again.
         const std::vector<std::string> seen = seen_by_reader("db");
-        EXPECT_TRUE(seen == old_seen || seen == new_seen) << "neither old nor new";
+        EXPECT_TRUE(seen == old_seen || seen == new_seen)
+            << "against the old, " << first_difference(seen, old_seen) << "; against the new, " << first_difference(seen, new_seen);
         // The next writer carries out or discards what was left.
         WatchedFileSystem next_writer(quick, "db", old_seen, new_seen);
         std::string problem;
         auto store = Store::open("db", "test", problem, next_writer);
-        ASSERT_TRUE(store) << problem;
-        store.reset();
         const Files after = files_of("db");
         EXPECT_TRUE(after == old_files || after == new_files) << "neither old nor new";
         if (outcome.empty() || outcome.rfind("the change is made", 0) == 0) {
           EXPECT_EQ(after, new_files);
         }
+        // A first data base that was never committed leaves a folder without one, which the
+        // next writer refuses (what its writer left goes when a data base is made there).
+        if (!store) {
+          EXPECT_EQ(problem, "there is no data base in db: `kinroll init db` makes one");
+          EXPECT_EQ(after, old_files);
+          continue;
+        }
+        store.reset();
         for (const auto& entry : fs::directory_iterator("db"))
           EXPECT_NE(entry.path().filename().string().rfind(".kinroll-", 0), 0u) << entry.path();
       }
