@@ -92,9 +92,11 @@ void import_generated(benchmark::State& state, long persons, long bytes, const s
   }
   const fs::path into = bench::scratch(name + ".data");
   const std::vector<std::string> args{kinroll, "import-gedcom", gedcom.string(), "--into", into.string(), "--force"};
-  long rss = 0;
   for (auto _ : state)
-    if (bench::run(args, true, &rss) != 0) state.SkipWithError("kinroll import-gedcom failed");
+    if (bench::run(args, true) != 0) state.SkipWithError("kinroll import-gedcom failed");
+  // Once more for the memory, outside the times: the measuring adds a process.
+  long rss = 0;
+  if (bench::run(args, true, &rss) != 0) state.SkipWithError("kinroll import-gedcom failed");
   const auto size = static_cast<double>(fs::file_size(gedcom));
   state.counters["file_MB"] = size / 1e6;
   state.counters["max_rss_MB"] = static_cast<double>(rss) / 1024.0;

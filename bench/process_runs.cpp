@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -21,6 +22,8 @@ std::string program(const std::string& name) {
 }
 
 int run(std::vector<std::string> args, bool quiet_errors, long* max_rss_kb) {
+  const fs::path result = fs::temp_directory_path() / ("kinroll-bench-rss-" + std::to_string(::getpid()));
+  if (max_rss_kb) args.insert(args.begin(), {KINROLL_BENCH_MAX_RSS, result.string()});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -35,7 +38,15 @@ int run(std::vector<std::string> args, bool quiet_errors, long* max_rss_kb) {
   int status = 0;
   struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-  if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
+  if (max_rss_kb) {
+    *max_rss_kb = 0;
+    if (std::FILE* in = std::fopen(result.c_str(), "r")) {
+      if (std::fscanf(in, "%ld", max_rss_kb) != 1) *max_rss_kb = 0;
+      std::fclose(in);
+    }
+    std::error_code ignored;
+    fs::remove(result, ignored);
+  }
   return WEXITSTATUS(status);
 }
 

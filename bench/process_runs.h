@@ -13,7 +13,8 @@ std::string program(const std::string& name);
 
 // Runs `args` (the program first) with standard output, and standard error when
 // `quiet_errors`, to /dev/null; its exit status, or -1 when it did not start or exit.
-// `max_rss_kb`, when given, gets the most memory the process held (kB).
+// `max_rss_kb`, when given, gets the most memory the process held (kB), measured from a small
+// process of its own (bench_max_rss), as a child of this one would begin with its peak.
 int run(std::vector<std::string> args, bool quiet_errors = false, long* max_rss_kb = nullptr);
 
 // The CPU time (user and system) of every process this one has waited for, in seconds.

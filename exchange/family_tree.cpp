@@ -230,6 +230,7 @@ class TreeReader {
   GedcomRecord record_;
   XrefTable xrefs_;
   std::vector<std::pair<std::size_t, int>> note_records_;  // NOTE and SNOTE records: offset, line
+  std::unordered_map<int, std::string> note_texts_;        // the texts of those read
   std::unordered_map<std::string, NotKept> not_kept_;
   std::string what_;             // the name of a part not kept, being put together
   std::vector<Link> links_;
@@ -330,11 +331,13 @@ class TreeReader {
     if (event.date_line == 0) event.date_line = node.line;
   }
 
-  // The text of note record `index`.
-  std::string note_text(int index) {
+  // The text of note record `index`, read once however many persons point to it.
+  const std::string& note_text(int index) {
+    auto known = note_texts_.find(index);
+    if (known != note_texts_.end()) return known->second;
     const auto [offset, line] = note_records_[static_cast<std::size_t>(index)];
     GedcomRecord note;
-    return again_.record_at(offset, line, note) ? note.full_text(0) : std::string();
+    return note_texts_.emplace(index, again_.record_at(offset, line, note) ? note.full_text(0) : std::string()).first->second;
   }
 
   // A person's NOTE lines in order, each after a line break; a note record's text goes where
