@@ -80,7 +80,10 @@ class Input {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t end = std::min(offset, size_) / page * page;
     if (end < released_) released_ = 0;  // a further reading from the start
-    if (end > released_) ::madvise(static_cast<char*>(map_) + released_, end - released_, MADV_DONTNEED);
+    // A page let go and read again (a reading may look a few bytes back) brings back the whole
+    // folio of the page cache it lies in, up to 2 MiB: that part is let go once more.
+    const std::size_t from = released_ > kFolio ? released_ - kFolio : 0;
+    if (end > released_) ::madvise(static_cast<char*>(map_) + from, end - from, MADV_DONTNEED);
     released_ = std::max(released_, end);
   }
 
@@ -112,6 +115,7 @@ class Input {
     static std::string message;
     return message;
   }
+  static constexpr std::size_t kFolio = std::size_t{2} << 20;
   void* map_ = nullptr;
   std::size_t size_ = 0;
   std::size_t released_ = 0;

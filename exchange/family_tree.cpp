@@ -152,7 +152,7 @@ class XrefTable {
 bool is_void(std::string_view xref) { return xref == "VOID"; }
 
 // How much text is read between the times the reading says how far it is.
-constexpr std::size_t kPiece = std::size_t{4} << 20;
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 }  // namespace
 

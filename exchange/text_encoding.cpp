@@ -77,7 +77,7 @@ struct Utf8Scan {
 };
 
 // How much of a file each reading of it reads before saying it is past it.
-constexpr std::size_t kScanPiece = std::size_t{4} << 20;
+constexpr std::size_t kScanPiece = std::size_t{1} << 20;
 
 // Tells `read_past` how far a reading of the file's bytes is, a piece at a time; `from` is
 // where the bytes read begin in the file.
@@ -274,7 +274,7 @@ std::size_t nul_run_of(std::string_view bytes, const std::function<void(std::siz
   for (std::size_t from = 0; from < bytes.size(); from += kScanPiece) {
     const std::size_t start = from >= kNulRun - 1 ? from - (kNulRun - 1) : 0;
     if (const std::size_t at = nul_run(bytes.substr(start, from + kScanPiece - start)); at != std::string_view::npos) return start + at;
-    read_past(std::min(from + kScanPiece, bytes.size()));
+    read_past(std::min(from + kScanPiece - (kNulRun - 1), bytes.size()));
   }
   return std::string_view::npos;
 }
