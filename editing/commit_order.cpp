@@ -107,12 +107,6 @@ struct FilePlan {
   bool no_room = false;
 };
 
-std::string joined(const std::vector<std::string>& records) {
-  std::string bytes;
-  for (const std::string& r : records) bytes += r;
-  return bytes;
-}
-
 FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, const std::string& next_db1,
                    const std::string& next_bytes, std::size_t length, bool notes) {
   const Records now(now_bytes, length), next(next_bytes, length);
@@ -129,14 +123,17 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
   plan.first_file = &now_bytes;
   if (alike_where(next_used)) return plan;
 
-  std::vector<std::string> first, second;
-  for (int k = 1; k <= now.count(); ++k) first.emplace_back(now.read(k));
-  for (int k = 1; k <= next.count(); ++k) second.emplace_back(next.read(k));
-  auto put = [&](std::vector<std::string>& records, int k, std::string_view record) {
+  std::string& first = plan.made_first;
+  std::string& second = plan.made_second;
+  first.assign(now_bytes, 0, static_cast<std::size_t>(now.count()) * length);
+  second.assign(next_bytes, 0, static_cast<std::size_t>(next.count()) * length);
+  // Record k of `file` becomes `record`; between the old end and it, records read as past the end.
+  auto put = [&](std::string& file, int k, std::string_view record) {
+    const std::size_t at = static_cast<std::size_t>(k - 1) * length;
     const bool past_end = record.find_first_not_of('\0') == std::string_view::npos;
-    if (past_end && static_cast<std::size_t>(k) > records.size()) return;  // reads so already
-    if (records.size() < static_cast<std::size_t>(k)) records.resize(static_cast<std::size_t>(k), std::string(length, '\0'));
-    records[static_cast<std::size_t>(k - 1)] = std::string(record);
+    if (past_end && at >= file.size()) return;  // reads so already
+    if (file.size() < at + length) file.resize(at + length, '\0');
+    file.replace(at, length, record);
   };
   int free_from = 1;
   auto free_number = [&] {
@@ -171,8 +168,6 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
     }
     plan.moved[start] = copy_of[chain.front()];
   }
-  plan.made_first = joined(first);
-  plan.made_second = joined(second);
   plan.first_file = plan.second_file = nullptr;
   return plan;
 }
