@@ -24,7 +24,8 @@
 // place leads only to records that read as the old or the new data base has them, and the
 // identities file, in place before the first person file of a change and again after the
 // last, holds the identities of every person file of the change, each under its own first
-// line.
+// line. (A reader opens the three files one after the other; what it opened is whole unless
+// its opening spans two stages of one change, which lie a folder fsync apart.)
 // A reorganisation, a whole new data base and the undo of either are one change, one undo
 // entry and one log line like any other.
 #pragma once
