@@ -172,25 +172,6 @@ FilePlan plan_file(const std::string& now_db1, const std::string& now_bytes, con
   return plan;
 }
 
-std::string count_text(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), " ");
-  return digits;
-}
-
-std::string no_room(const char* file, const char* records, const std::string& now_db1, const std::string& now_bytes,
-                    const std::string& next_db1, const std::string& next_bytes, std::size_t length, bool notes) {
-  const Records now(now_bytes, length), next(next_bytes, length);
-  const std::vector<char> now_used = numbers_of(now_db1, now, notes);
-  const std::vector<char> next_used = numbers_of(next_db1, next, notes);
-  return std::string("the ") + file + " has no room for this change: the " +
-         count_text(static_cast<std::size_t>(std::count(now_used.begin(), now_used.end(), true))) + " " + records +
-         " the data base uses now and the " +
-         count_text(static_cast<std::size_t>(std::count(next_used.begin(), next_used.end(), true))) +
-         " it uses after the change must lie side by side while the change is made, and the numbers go no higher "
-         "than 9 999; the data base is as it was";
-}
-
 // The person file `db1` with the place numbers and note pad starts of `places` and `notes`
 // leading to their copies.
 std::string leading_to_copies(const std::string& db1, const std::map<int, int>& places, const std::map<int, int>& notes) {
@@ -213,12 +194,15 @@ CommitOrder commit_order(const RecordFiles& now, const RecordFiles& next) {
   CommitOrder order;
   const FilePlan places = plan_file(now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
   const FilePlan notes = plan_file(now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
-  if (places.no_room) {
-    order.problem = no_room("place file", "place records", now.db1, now.db2, next.db1, next.db2, charts::kPlaceRecordLength, false);
-    return order;
-  }
-  if (notes.no_room) {
-    order.problem = no_room("note pad file", "note records", now.db1, now.db4, next.db1, next.db4, charts::kNoteRecordLength, true);
+  if (places.no_room || notes.no_room) {
+    // The old and the new records do not fit side by side in four-digit numbers (a family of
+    // thousands of note lines reorganised or replaced). Refusing would leave such a family
+    // without its reorganisation and its replacing import, so the files go in as they will be,
+    // the person file last: the change is as whole on the disk as any other (the journal
+    // finishes it after a kill), and only a reader that opens the files between these renames,
+    // or after a kill there and before the next open, meets the new place and note files with
+    // the old person file.
+    order.placements = {{"DB2", next.db2}, {"DB4", next.db4}, {"DB1", next.db1}};
     return order;
   }
   // The place and note pad files in place as the stages go on.

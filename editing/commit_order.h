@@ -17,8 +17,11 @@
 //      person file;
 //   3. the files as they will be.
 // Nothing is ever renumbered in place, and the files never hold more than the records the
-// old and the new person file follow, side by side: where those would need more than the
-// four-digit numbers reach, the change is refused before anything is written.
+// old and the new person file follow, side by side. Where those would need more than the
+// four-digit numbers reach, the files go in as they will be with the person file last: whole
+// on the disk like every change, but a reader opening the files between those renames (or
+// after a kill there, before the next open) may meet the new place and note files with the
+// old person file.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,9 +39,6 @@ struct Placement {
 
 struct CommitOrder {
   std::vector<Placement> placements;
-  // Why the change cannot be made safely (the files would need more than 9 999 place or note
-  // records); empty when it can. Nothing is to be written then.
-  std::string problem;
 };
 
 // The placements that take the files `now` to `next`, in order; the last person file placed is

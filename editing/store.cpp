@@ -387,7 +387,6 @@ std::string Store::commit(const DataBase& changed, const std::string& descriptio
 std::string Store::placements(const RecordFiles& next, const std::vector<Identity>& next_identities, bool identities,
                               const std::vector<Write>& first, std::vector<Write>& writes) {
   CommitOrder order = commit_order(current_files_, next);
-  if (!order.problem.empty()) return order.problem;
   std::string each;
   for (const Placement& p : order.placements)
     if (identities && p.key == "DB1" && p.bytes != current_files_.db1) each += encode_identities(next_identities, p.bytes);
@@ -486,7 +485,9 @@ std::string Store::undo(std::string& undone) {
   const std::string& current4 = current_files_.db4;
   std::string db2 = db2_kind == "whole" ? take(db2_size) : current2.substr(0, static_cast<std::size_t>(db2_size));
   std::string db4 = db4_kind == "whole" ? take(db4_size) : current4.substr(0, static_cast<std::size_t>(db4_size));
-  if (db2_kind != "whole" && (current2.size() < static_cast<std::size_t>(db2_size) || current4.size() < static_cast<std::size_t>(db4_size)))
+  // Each file kept by its length must still hold what it held; one kept whole is the entry's own.
+  if ((db2_kind != "whole" && current2.size() < static_cast<std::size_t>(db2_size)) ||
+      (db4_kind != "whole" && current4.size() < static_cast<std::size_t>(db4_size)))
     return "the place or note pad file is shorter than before the change to undo; nothing was undone";
   // What undo restores may be a data base a replacement took the place of, whole or not.
   DataBase restored;

@@ -366,31 +366,29 @@ editing::RecordFiles family_with_note_lines(int lines, const std::string& family
 }
 
 // While a replacement is made the note pad file holds the note records of the old and the new
-// data base side by side, as many as four-digit numbers reach: one that needs more is refused
-// before anything is written.
-TEST_F(StoreTest, AChangeThatWouldNeedMoreThan9999NoteRecordsAtOnceIsRefusedAndChangesNothing) {
-  const struct {
-    int new_lines;
-    std::string said;
-  } cases[] = {
-      {3999, ""},
-      {4000, "the note pad file has no room for this change: the 6 000 note records the data base uses now and the 4 000 "
-             "it uses after the change must lie side by side while the change is made, and the numbers go no higher than "
-             "9 999; the data base is as it was"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.new_lines);
+// data base side by side, as many as four-digit numbers reach. One that needs more is made
+// all the same, with the person file put in place last: a family of thousands of note lines
+// can still be replaced (and reorganised), and is whole once the change is done.
+TEST_F(StoreTest, AChangeThatWouldNeedMoreThan9999NoteRecordsAtOnceIsStillMadeWhole) {
+  for (const int new_lines : {3999, 4000, 9990}) {
+    SCOPED_TRACE(new_lines);
     fs::remove_all("family");
     ASSERT_EQ(editing::commit_new_data_base("family", family_with_note_lines(6000, "Old"), {}, "test", "import"), "");
     const Files before = files_of("family");
-    const editing::RecordFiles replacement = family_with_note_lines(c.new_lines, "New");
-    EXPECT_EQ(editing::commit_new_data_base("family", replacement, {}, "test", "import"), c.said);
+    const editing::RecordFiles replacement = family_with_note_lines(new_lines, "New");
+    EXPECT_EQ(editing::commit_new_data_base("family", replacement, {}, "test", "import"), "");
     const Files after = files_of("family");
-    if (c.said.empty()) {
-      EXPECT_EQ(after.db4, replacement.db4);
-    } else {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_EQ(after.db1, replacement.db1);
+    EXPECT_EQ(after.db2, replacement.db2);
+    EXPECT_EQ(after.db4, replacement.db4);
+    EXPECT_FALSE(fs::exists("family/KINROL.JNL"));
+    // Its undo needs the same room, and brings the old family back whole.
+    std::string problem, undone;
+    auto store = Store::open("family", "test", problem);
+    ASSERT_TRUE(store) << problem;
+    EXPECT_EQ(store->undo(undone), "");
+    store.reset();
+    EXPECT_EQ(files_of("family"), before);
   }
 }
 
