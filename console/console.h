@@ -80,6 +80,9 @@ std::string file_failure();
 std::string read_text_line(int number);
 bool at_end(int number);
 long file_length(int number);
+// Whether the open file is still the one its name leads to, not one a writer renamed a new
+// file over since it was opened.
+bool still_named(int number);
 void close(int number);
 void close_all();
 

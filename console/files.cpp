@@ -405,9 +405,19 @@ bool at_end(int number) {
 
 long file_length(int number) {
   OpenFile& f = file(number);
+  // The length of the file that is read, which a writer may since have renamed a new one over.
+  struct stat opened {};
+  if (f.handle && ::fstat(::fileno(f.handle.get()), &opened) == 0) return static_cast<long>(opened.st_size);
   std::error_code ec;
   const auto size = fs::file_size(f.path, ec);
   return ec ? 0 : static_cast<long>(size);
+}
+
+bool still_named(int number) {
+  OpenFile& f = file(number);
+  struct stat opened {}, named {};
+  if (!f.handle || ::fstat(::fileno(f.handle.get()), &opened) != 0 || ::stat(f.path.c_str(), &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void close(int number) { files().erase(number); }

@@ -82,10 +82,6 @@ bool is_additional_marriage(const std::string& person_record) {
 }
 
 void open_data_base() {
-  console::close(kPersonFile);
-  console::close(kPlaceFile);
-  console::close(kNoteFile);
-  data_base_open = false;
   const struct {
     int number;
     const std::string& name;
@@ -93,14 +89,25 @@ void open_data_base() {
   } files[] = {{kPersonFile, settings.db1_file_name, kPersonRecordLength},
                {kPlaceFile, settings.db2_file_name, kPlaceRecordLength},
                {kNoteFile, settings.db4_file_name, kNoteRecordLength}};
-  for (const auto& f : files) {
-    if (console::try_open_records(f.number, f.name, f.record_length)) continue;
-    // The data base reads as empty, as a missing one does; the user is told which file and why.
-    for (const auto& opened : files) console::close(opened.number);
-    show_device_failure(f.name, console::file_failure());
-    return;
+  // The writer puts a change in place as place and note pad files, then the person file, each
+  // step readable with the person file before it; the three files opened while the person file
+  // stayed the same are one such step. Where a writer renamed a person file in while they were
+  // opened, they are opened again (a few times at most: a writer between steps syncs the disk).
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    console::close(kPersonFile);
+    console::close(kPlaceFile);
+    console::close(kNoteFile);
+    data_base_open = false;
+    for (const auto& f : files) {
+      if (console::try_open_records(f.number, f.name, f.record_length)) continue;
+      // The data base reads as empty, as a missing one does; the user is told which file and why.
+      for (const auto& opened : files) console::close(opened.number);
+      show_device_failure(f.name, console::file_failure());
+      return;
+    }
+    data_base_open = true;
+    if (console::still_named(kPersonFile)) return;
   }
-  data_base_open = true;
 }
 
 void reset_records() {

@@ -1,9 +1,11 @@
 // Cutting person, place and note pad records into their fields, and reading those records
 // from the data base files, damaged or short ones included.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "charts/database/records.h"
+#include "console/console.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -196,6 +198,36 @@ TEST_F(RecordsTest, ReadersBeforeTheDataBaseIsOpenGiveEmptyRecords) {
   EXPECT_EQ(charts::person_record(), std::string(86, '\0'));
   EXPECT_EQ(charts::read_place(1), std::string(20, ' '));
   EXPECT_EQ(charts::read_note_record(1), std::string(80, '\0'));
+}
+
+}  // namespace
+
+namespace {
+
+// A writer renames a new person file over the one a reader holds open: the reader goes on
+// reading the file it opened, its records and its length alike, and the next opening of the
+// data base takes the new one.
+TEST_F(RecordsTest, APersonFileRenamedOverAnOpenOneIsReadAsOpenedUntilTheDataBaseIsOpenedAgain) {
+  Database db;
+  db.person("Anna");
+  db.person("Bert");
+  db.person("Carl");
+  db.write();
+  charts::open_data_base();
+  ASSERT_EQ(charts::person_records_held(), 3);
+  EXPECT_TRUE(console::still_named(charts::kPersonFile));
+
+  const std::string kept = read_file("KINROL.DB1");
+  write_file("KINROL.DB1.new", kept.substr(0, 86));
+  ASSERT_EQ(std::rename("KINROL.DB1.new", "KINROL.DB1"), 0);
+  EXPECT_FALSE(console::still_named(charts::kPersonFile));
+  EXPECT_EQ(charts::person_records_held(), 3);
+  EXPECT_EQ(charts::read_person_record(3), kept.substr(2 * 86, 86));
+
+  charts::open_data_base();
+  EXPECT_TRUE(console::still_named(charts::kPersonFile));
+  EXPECT_EQ(charts::person_records_held(), 1);
+  EXPECT_EQ(charts::read_person_record(3), std::string(86, '\0'));
 }
 
 }  // namespace
