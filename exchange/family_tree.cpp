@@ -206,24 +206,24 @@ class TreeReader {
   }
 
   PersonDetails details(FamilyTree& tree, int i) {
-    tree_ = &tree;
-    const TreeIndividual& person = tree.individuals[static_cast<std::size_t>(i)];
-    PersonDetails details;
-    if (again_.record_at(person.offset, person.line, record_)) read_individual(record_, i, details);
-    again_.warnings.clear();
-    return details;
+    return read_again(tree, tree.individuals[static_cast<std::size_t>(i)], i, &TreeReader::read_individual);
   }
 
   TreeEvent marriage(FamilyTree& tree, int f) {
-    tree_ = &tree;
-    const TreeFamily& family = tree.families[static_cast<std::size_t>(f)];
-    TreeEvent marriage;
-    if (again_.record_at(family.offset, family.line, record_)) read_family(record_, f, marriage);
-    again_.warnings.clear();
-    return marriage;
+    return read_again(tree, tree.families[static_cast<std::size_t>(f)], f, &TreeReader::read_family);
   }
 
  private:
+  // What `read` takes from the record of individual or family `index`, read again silently.
+  template <typename Out, typename Record>
+  Out read_again(FamilyTree& tree, const Record& made, int index, void (TreeReader::*read)(const GedcomRecord&, int, Out&)) {
+    tree_ = &tree;
+    Out out;
+    if (again_.record_at(made.offset, made.line, record_)) (this->*read)(record_, index, out);
+    again_.warnings.clear();
+    return out;
+  }
+
   FamilyTree* tree_ = nullptr;
   bool structure_ = true;        // reading the structure (else details: no warnings, no links)
   GedcomLineReader again_;       // reads a record again for its details
